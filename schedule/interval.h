@@ -1,0 +1,12 @@
+#pragma once
+// Interval breakdown between two instants (calendar parts, totals, working time).
+
+#include "schedule/intervalrecord.h"
+
+// Fills the record from the two instants; false after an error, with the fields
+// filled so far. The working-time fields come last, from the working-time module.
+bool GetDateTimeInterval(TIntervalRecord &ir, TDateTime dtFrom, TDateTime dtTo);
+// Calendar parts and totals to 0, sAMPM to two blanks; working time untouched.
+void ResetDateTimeInterval(TIntervalRecord &ir);
+// Days of a month; February of every year divisible by 4 has 29; month 0 is December.
+int GetDayCount(int iYear, int iMonth);

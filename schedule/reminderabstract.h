@@ -1,0 +1,53 @@
+#pragma once
+// Run state of a schedule rule and the once-per-second tick that decides whether
+// the rule is due.
+
+#include "schedule/intervalrecord.h"
+#include "schedule/objectabstract.h"
+#include "schedule/scheduletypes.h"
+
+class TReminderAbstract : public TObjectAbstract {
+public:
+  TReminderAbstract();
+  ~TReminderAbstract() override = default;
+
+  // --- virtual slots, in order ---
+  virtual bool IsTimeToRemindIn(TDateTime dtNow);
+  virtual bool IsTimeToRunReminder(TDateTime dtNow);
+  virtual bool TimeInPrecision(TDateTime a, TDateTime b) const;
+  virtual void SetLastRunTimeType(TReminderRunType RunType, TDateTime dtValue);
+  virtual void UpdateHistory(TDateTime dtNow);
+  // The next run (or -1 when there is none); RunType gets its kind and
+  // dtNextMainRunOut the next main occurrence. dtLastRunIn/dtLastMainRunIn of -1
+  // mean: take the object's own values.
+  virtual TDateTime GetNextTimeRun(TReminderRunType &RunType, TDateTime &dtNextMainRunOut,
+                                   TDateTime dtNow, TDateTime dtLastRunIn = -1,
+                                   TDateTime dtLastMainRunIn = -1) = 0;
+  virtual void SaveLastRun();
+  virtual void SaveLastEdited(TDateTime dtValue);
+  virtual int Execute(TDateTime dtValue);
+
+  // --- non-virtual ---
+  void SetDefault();
+  void IncreaseRunCount();
+  TDateTime GetLastTimeRun(TDateTime &dtLastMainRunOut, TDateTime dtNow) const;
+  bool CheckLastEdited(TDateTime dtValue) const;
+
+  // --- run state ---
+  TDateTime dtReminderPrecision = 0.5 / 86400.0;
+  TScheduleState isSchedule = isOnSchedule;
+  TScheduleState isScheduleLast = isOnSchedule;
+  qint32 iRunCount = 0;
+
+  bool bFirstExecute = true;
+  TDateTime dtNextMainRun = 0;
+  TIntervalRecord irDateTimeInterval;
+  TDateTime dtStartRun = 0;
+  TDateTime dtLastRun = 0;
+  TDateTime dtNextAfterLastRunRecommended = 0;
+  TReminderRunType rrtLastRunType = rrtMain;
+  TDateTime dtLastMainRun = 0;
+  TDateTime dtNextRun = 0;
+  TReminderRunType rrtNextRunType = rrtMain;
+  TDateTime dtLastEdited = 0;
+};

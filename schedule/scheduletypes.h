@@ -1,0 +1,47 @@
+#pragma once
+// Enumerations of the scheduling core. Their values are what the INI files store.
+
+#include "app/datetime.h"
+
+#include <array>
+
+enum TReminderType {
+  rtOnce = 1,
+  rtYear = 2,
+  rtMonth = 3,
+  rtWeek = 4,
+  rtDay = 5,
+  rtHour = 6,
+  rtMinute = 7,
+  rtSecond = 8,
+  rtMoon = 9,
+};
+
+enum TStartEvent {
+  seDefinedTime = 0,
+  seDefinedDateTime,
+  seHourBegin,
+  seMidnight,
+  seWeekBegin,
+  seMonthBegin,
+  seYearBegin,
+  seWindowsStart,
+  seUserLogon,
+  seLastPCActivity,
+};
+
+enum TReminderRunType { rrtMain = 1, rrtRemindBefore = 2, rrtRepeatAfter = 3 };
+
+enum TScheduleState { isOnSchedule = 1, isOutOfSchedule = 2 };
+
+enum TMoonType { mtNewMoon = 1, mtFirstQuarter = 2, mtFullMoon = 3, mtLastQuarter = 4 };
+
+enum TTimeBound { tbRunUntil = 1, tbStopCount = 2, tbRunWithin = 3, tbRunUntilTime = 4 };
+
+// Seven weekday flags indexed 1..7, Sunday first; index 0 is unused.
+struct TArray_DOW {
+  std::array<qint32, 8> v{};
+  qint32 &operator[](int i) { return v[size_t(i)]; }
+  qint32 operator[](int i) const { return v[size_t(i)]; }
+  bool operator==(const TArray_DOW &) const = default;
+};
