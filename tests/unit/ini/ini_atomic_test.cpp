@@ -1,0 +1,160 @@
+// Failed writes: the old file stays, the call reports false and logs why.
+// The tests run as root, so folder permissions do not stop a write; the
+// failures come from a parent that is a regular file, a target that is a
+// folder, and a file-size limit (which binds root too).
+#include "app/inifile.h"
+#include "app/log.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+class IniAtomic : public ::testing::Test {
+protected:
+  void SetUp() override {
+    previous = SetLogSink(
+        [this](const QString &s, TLogType t, TLogMessageTypes f) {
+          slLog << s;
+          EXPECT_EQ(t, ltLevel0);
+          EXPECT_TRUE(f & ltDontShowMessage);
+        },
+        4);
+  }
+  void TearDown() override { SetLogSink(previous, previous ? 4 : -1); }
+
+  bool LoggedOnce(const QString &prefix) const {
+    return slLog.size() == 1 && slLog[0].startsWith(prefix) && slLog[0].size() > prefix.size();
+  }
+  QStringList FolderEntries() const {
+    return QDir(tmp.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+  }
+
+  qvtest::TempDir tmp;
+  QStringList slLog;
+  TLogSink previous;
+};
+
+TEST_F(IniAtomic, ParentIsARegularFile) {
+  const QString parent = tmp.File("plain");
+  qvtest::WriteAll(parent, "not a folder");
+  const QString file = parent + "/t.ini";
+
+  TIniFile single(file);
+  EXPECT_FALSE(single.WriteString("s", "k", "v"));
+  EXPECT_TRUE(LoggedOnce("TIniFile.WriteString: " + file + ": ")) << slLog.join('\n').toStdString();
+
+  slLog.clear();
+  TMemIniFile mem(file);
+  mem.WriteString("s", "k", "v");
+  EXPECT_FALSE(mem.UpdateFile());
+  EXPECT_TRUE(LoggedOnce("TMemIniFile.UpdateFile: " + file + ": ")) << slLog.join('\n').toStdString();
+
+  slLog.clear();
+  EXPECT_FALSE(WriteFileAtomically(file, "x"));
+  EXPECT_TRUE(LoggedOnce("WriteFileAtomically: " + file + ": "));
+  EXPECT_EQ(qvtest::ReadAll(parent), QByteArray("not a folder"));
+}
+
+TEST_F(IniAtomic, TargetIsAFolder) {
+  const QString file = tmp.File("t.ini");
+  ASSERT_TRUE(QDir().mkdir(file));
+  ASSERT_TRUE(QDir(file).exists());
+  qvtest::WriteAll(file + "/inside", "x");
+
+  TIniFile single(file);
+  EXPECT_FALSE(single.WriteString("s", "k", "v"));
+  EXPECT_TRUE(LoggedOnce("TIniFile.WriteString: " + file + ": "));
+  slLog.clear();
+  EXPECT_FALSE(single.EraseSection("s"));
+  EXPECT_TRUE(LoggedOnce("TIniFile.EraseSection: " + file + ": "));
+
+  // What could not be read is never overwritten from memory.
+  slLog.clear();
+  TMemIniFile mem(file);
+  slLog.clear();
+  mem.WriteString("s", "k", "v");
+  EXPECT_FALSE(mem.UpdateFile());
+  EXPECT_TRUE(LoggedOnce("TMemIniFile.UpdateFile: " + file + ": "));
+
+  EXPECT_TRUE(QFileInfo(file).isDir());
+  EXPECT_EQ(qvtest::ReadAll(file + "/inside"), QByteArray("x"));
+
+  // Even when the path becomes writable, the unread content is not replaced;
+  // after a successful reload it is.
+  ASSERT_TRUE(QDir(file).removeRecursively());
+  slLog.clear();
+  EXPECT_FALSE(mem.UpdateFile());
+  EXPECT_TRUE(LoggedOnce("TMemIniFile.UpdateFile: " + file + ": "));
+  EXPECT_FALSE(QFileInfo::exists(file));
+  mem.Reload();
+  mem.WriteString("s", "k", "v");
+  EXPECT_TRUE(mem.UpdateFile());
+  EXPECT_EQ(qvtest::ReadAll(file), QByteArray("[s]\r\nk=v\r\n"));
+}
+
+// Lowers the file-size limit for the scope; SIGXFSZ is ignored so that the
+// write fails with an error instead of ending the process.
+class TFileSizeLimit {
+public:
+  explicit TFileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved);
+    oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lowered = saved;
+    lowered.rlim_cur = bytes;
+    bOk = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+  }
+  ~TFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+  }
+  TFileSizeLimit(const TFileSizeLimit &) = delete;
+  TFileSizeLimit &operator=(const TFileSizeLimit &) = delete;
+  bool bOk = false;
+
+private:
+  rlimit saved{};
+  void (*oldHandler)(int) = nullptr;
+};
+
+TEST_F(IniAtomic, WriteCutShortLeavesTheOldFileAndNoTemporaryFile) {
+  const QString file = tmp.File("t.ini");
+  const QByteArray old("[s]\r\nk=old\r\n");
+  qvtest::WriteAll(file, old);
+  const QString big(100000, u'x');
+  {
+    TFileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.bOk);
+
+    TIniFile single(file);
+    EXPECT_FALSE(single.WriteString("s", "k", big));
+    EXPECT_TRUE(LoggedOnce("TIniFile.WriteString: " + file + ": ")) << slLog.join('\n').toStdString();
+
+    slLog.clear();
+    TMemIniFile mem(file);
+    mem.WriteString("s", "k", big);
+    EXPECT_FALSE(mem.UpdateFile());
+    EXPECT_TRUE(LoggedOnce("TMemIniFile.UpdateFile: " + file + ": "));
+  }
+  EXPECT_EQ(qvtest::ReadAll(file), old);
+  EXPECT_EQ(FolderEntries(), QStringList{"t.ini"});
+  // And with the limit gone the same write goes through.
+  TIniFile single(file);
+  EXPECT_TRUE(single.WriteString("s", "k", big));
+  EXPECT_EQ(single.ReadString("s", "k", ""), big);
+  EXPECT_EQ(FolderEntries(), QStringList{"t.ini"});
+}
+
+TEST_F(IniAtomic, MissingFolderIsAFailureNotACreation) {
+  const QString file = tmp.File("no/such/folder/t.ini");
+  EXPECT_FALSE(TIniFile(file).WriteString("s", "k", "v"));
+  EXPECT_TRUE(LoggedOnce("TIniFile.WriteString: " + file + ": "));
+  EXPECT_FALSE(QFileInfo::exists(tmp.File("no")));
+}
+
+} // namespace
