@@ -1,9 +1,156 @@
 #pragma once
-// The program's options ("qv.ini", section "options"). Filled in by the options
-// store; created together with TformGlobal.
+// The program's options: the section "options" of "qv.ini", the working week
+// (section "Workdays") and the holiday calendar (section "Holidays"). One
+// instance is owned by TformGlobal; any INI source can be read or written, so
+// the same code serves "qv.ini" and the holiday presets of "holiday_cfg.ini".
 
-class TOptionsData {
+#include "app/datetime.h"
+#include "settings/holidaydata.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+class TCustomIniFile;
+
+// The keys of the section "options" of "qv.ini" (defaults set by TOptionsData).
+struct TOptionValues {
+  bool bSoundEnable = true;
+  bool bTaskbarButton = false;
+  bool bConfirmClose = false;
+  bool bStayOnTop = true;
+  bool bDragOutScreen = false;
+  bool bTransparency = false;
+  int iTransparencyCoeff = 155;
+  bool bMsgStayOnTop = true;
+  bool bMsgShowTaskbarButton = false;
+  bool bMsgTransparency = false;
+  int iMsgTransparencyCoeff = 155;
+  int iMsgPositionType = 1;
+  bool bAutoSynch = false;
+  int iSynchEvery = 1;
+  int iSyncheveryType = 1;
+  bool bAutoApply = false;
+  bool bApplyMinSecOnly = false;
+  int iMainWindowAccessType = 1;
+  bool bHideQVIconTrayClock = false;
+  bool bHideQVIconFloatingWindow = false;
+  bool bShowQuickTask = true;
+  bool bMinimizeInSysTray = false;
+  bool bShowTrayIcon = true;
+  int iTrayIcoActionType = 1;
+  int iTrayIcoActionClickType = 1;
+  int iTrayClock = 0;
+  bool bShortcutsEnabled = false;
+  std::array<int, 10> arHotKey{};
+  bool bRefreshAuctionDetails = true;
+  int iRefreshAuctionDetailsEvery = 30;
+  int iAuctionNotifyBefore = 10;
+  bool bDisableAuctionOnEnd = true;
+  bool bShowAuctionBasket = false;
+  bool bAuctionBasketTransparent = false;
+  int iAuctionBasketTransparencyCoeff = 255;
+  bool bAuctionProxy = false;
+  QString sAuctionProxyServer;
+  int iAuctionProxyPort = 0;
+  QString sAuctionProxyUser;
+
+  bool operator==(const TOptionValues &) const = default;
+};
+
+// The working week and the holiday calendar.
+struct TCalendarValues {
+  TWorkdayList slWorkday = DefaultWorkdayList(); // always seven entries, Sunday first
+  std::vector<THolidayData> slHoliday;           // in stored order (shown sorted by iOrderID)
+  TEasterList slEaster;
+  QString sCountry;
+  QString sLoadedFrom;
+  TMoveToWorkday mtwWeekendToWorkday = mtwNone;
+};
+
+class TOptionsData : public TOptionValues, public TCalendarValues {
 public:
-  TOptionsData() = default;
+  using THolidayList = std::vector<THolidayData>;
+
+  // Section and key names of the calendar in "qv.ini" and in the presets.
+  static const QString sWorkdaysSection; // "Workdays"
+  static const QString sHolidaysSection; // "Holidays"
+  static const QString sGeneralKey;      // "General"
+  static const QString sEasterKey;       // "Easter"
+  static const QString sOptionsSection;  // "options"
+
+  // Every option at its default, empty holiday and Easter lists, the default
+  // working week.
+  TOptionsData();
+  // Copies keep their holidays pointing at their own Easter list.
+  TOptionsData(const TOptionsData &Other);
+  TOptionsData &operator=(const TOptionsData &Other);
   virtual ~TOptionsData() = default;
+
+  // --- everything ---
+  // Init: Load.
+  bool Init();
+  // Reads "qv.ini" of the services object (false without one).
+  bool Load();
+  // Writes "qv.ini" of the services object (false without one).
+  bool Save() const;
+  // Reads every option key with its default, then the working week, the
+  // holidays, their general values and the Easter list. A value outside its
+  // range takes the default. False when a part failed (logged); what was not
+  // read keeps its default.
+  bool Load(const TCustomIniFile &Ini);
+  // Writes every option key in table order ("LogLevel" from the services
+  // object, when there is one), then the working week and the holidays.
+  bool Save(TCustomIniFile &Ini) const;
+  // Reads and writes the keys of the section "options" only.
+  bool LoadOptions(const TCustomIniFile &Ini);
+  bool SaveOptions(TCustomIniFile &Ini) const;
+  // The automatic synchronisation's period: iSynchEvery hours (type 0) or days.
+  TDateTime GetSynchPeriod() const;
+
+  // --- the whole calendar on any INI source ---
+  // Reads the working week, the holidays, the general values and the Easter
+  // list (in that order); false when any part failed (logged).
+  bool LoadCalendar(const TCustomIniFile &Ini);
+  // Writes the working week and the holidays (with general values and Easter).
+  bool SaveCalendar(TCustomIniFile &Ini) const;
+
+  // --- the parts ---
+  // Keys "0" ... "6" (Sunday ... Saturday); a missing key takes the default day.
+  // Always leaves seven entries.
+  bool LoadWorkdayList(const TCustomIniFile &Ini, const QString &Section = sWorkdaysSection);
+  // Every key other than "General" and "Easter" (any letter case) is a holiday.
+  bool LoadHolidayList(const TCustomIniFile &Ini, const QString &Section = sHolidaysSection);
+  // "Easter": decimal date numbers separated by ";" (unreadable entries are skipped).
+  bool LoadEasterList(const TCustomIniFile &Ini, const QString &Section = sHolidaysSection);
+  // "General": Country, LoadedFrom, Move_To_Workday.
+  bool LoadGeneral(const TCustomIniFile &Ini, const QString &Section = sHolidaysSection);
+  // The section names (presets) of a holiday preset file, in file order.
+  static bool LoadHolidayGroupList(QStringList &List, const TCustomIniFile &Ini);
+  // The same for "holiday_cfg.ini" in the program folder (false without the services object).
+  static bool LoadHolidayGroupList(QStringList &List);
+
+  // Erases the section and writes "General", "Easter", then the holidays from "0".
+  bool SaveHolidayList(TCustomIniFile &Ini, const QString &Section = sHolidaysSection) const;
+  bool SaveGeneral(TCustomIniFile &Ini, const QString &Section = sHolidaysSection) const;
+  // Erases the section and writes the seven days, "0" (Sunday) ... "6" (Saturday).
+  bool SaveWorkDayList(TCustomIniFile &Ini, const QString &Section = sWorkdaysSection) const;
+  // <Country="..." LoadedFrom="..." Move_To_Workday="n">
+  QString PackGeneral() const;
+  // The dates as whole day numbers separated by ";".
+  static QString PackEasterData(const TEasterList &List);
+  // Replace the lists with copies (the options window's lists on "OK").
+  void CopyHolidayListFrom(const THolidayList &List);
+  void CopyEasterListFrom(const TEasterList &List);
+  // Writes the holiday list as one preset section, named after sLoadedFrom, to a
+  // file of its own (replaced as a whole).
+  bool ExportHolidayPreset(const QString &FileName) const;
+  // Points every holiday rule at this object's Easter list.
+  void BindEasterList();
+
+  // The weekday record of an instant (its weekday, Sunday first). A working week
+  // with fewer than seven entries yields a day off.
+  const TWorkdayData &GetWorkdayData(TDateTime dtValue) const;
+
 };

@@ -1,0 +1,475 @@
+#include "settings/optionsdata.h"
+
+#include "app/global.h"
+#include "app/inifile.h"
+#include "app/log.h"
+#include "app/values.h"
+
+#include <climits>
+#include <exception>
+
+const QString TOptionsData::sWorkdaysSection = QStringLiteral("Workdays");
+const QString TOptionsData::sHolidaysSection = QStringLiteral("Holidays");
+const QString TOptionsData::sGeneralKey = QStringLiteral("General");
+const QString TOptionsData::sEasterKey = QStringLiteral("Easter");
+const QString TOptionsData::sOptionsSection = QStringLiteral("options");
+
+namespace {
+
+void LogError(const char *sOperation, const QString &sText) {
+  AddToLog(QStringLiteral("TOptionsData.") + QLatin1String(sOperation) + QStringLiteral(": ") +
+               sText,
+           ltLevel0, ltDontShowMessage);
+}
+
+void LogError(const char *sOperation, const std::exception &e) {
+  LogError(sOperation, QString::fromUtf8(e.what()));
+}
+
+QString AttributeValue(const QString &s) {
+  QString v = s;
+  v.replace(u'"', QStringLiteral("&#34;"));
+  return v;
+}
+
+} // namespace
+
+TOptionsData::TOptionsData() = default;
+
+TOptionsData::TOptionsData(const TOptionsData &Other)
+    : TOptionValues(Other), TCalendarValues(Other) {
+  BindEasterList();
+}
+
+TOptionsData &TOptionsData::operator=(const TOptionsData &Other) {
+  if (this != &Other) {
+    TOptionValues::operator=(Other);
+    TCalendarValues::operator=(Other);
+    BindEasterList();
+  }
+  return *this;
+}
+
+void TOptionsData::BindEasterList() {
+  for (THolidayData &h : slHoliday)
+    h.slEaster = &slEaster;
+}
+
+const TWorkdayData &TOptionsData::GetWorkdayData(TDateTime dtValue) const {
+  static const TWorkdayData dayOff;
+  const size_t i = size_t(qv::DayOfWeek(qv::Trunc(dtValue)) - 1);
+  return i < slWorkday.size() ? slWorkday[i] : dayOff;
+}
+
+// --- the section "options" ----------------------------------------------------------
+
+namespace {
+
+// One key of the section "options", in the order in which the keys are written.
+struct TOptionKey {
+  enum TKind { Bool, Int, Str, HotKey, LogLevel };
+  const char *sKey;
+  TKind kind;
+  bool TOptionValues::*pBool = nullptr;
+  int TOptionValues::*pInt = nullptr;
+  QString TOptionValues::*pStr = nullptr;
+  int iMin = INT_MIN, iMax = INT_MAX;
+  int iKeep = INT_MIN; // a stored value outside the range that stays as it is
+  int iIndex = 0;      // hotkey number
+};
+
+TOptionKey B(const char *k, bool TOptionValues::*p) {
+  return {k, TOptionKey::Bool, p, nullptr, nullptr};
+}
+TOptionKey I(const char *k, int TOptionValues::*p, int lo = INT_MIN, int hi = INT_MAX,
+             int keep = INT_MIN) {
+  return {k, TOptionKey::Int, nullptr, p, nullptr, lo, hi, keep};
+}
+TOptionKey S(const char *k, QString TOptionValues::*p) {
+  return {k, TOptionKey::Str, nullptr, nullptr, p};
+}
+
+const std::vector<TOptionKey> &OptionKeys() {
+  using V = TOptionValues;
+  static const std::vector<TOptionKey> keys = [] {
+    std::vector<TOptionKey> k = {
+        B("SoundEnable", &V::bSoundEnable),
+        B("TaskbarButton", &V::bTaskbarButton),
+        B("ConfirmClose", &V::bConfirmClose),
+        B("StayOnTop", &V::bStayOnTop),
+        B("DragOutScreen", &V::bDragOutScreen),
+        B("Transparency", &V::bTransparency),
+        I("TransparencyCoeff", &V::iTransparencyCoeff, 20, 255),
+        B("MsgStayOnTop", &V::bMsgStayOnTop),
+        B("MsgShowTaskbarButton", &V::bMsgShowTaskbarButton),
+        B("MsgTransparency", &V::bMsgTransparency),
+        I("MsgTransparencyCoeff", &V::iMsgTransparencyCoeff, 20, 255),
+        I("MsgPositionType", &V::iMsgPositionType, 0, 4),
+        B("AutoSynch", &V::bAutoSynch),
+        I("SynchEvery", &V::iSynchEvery, 1, 9999),
+        I("SyncheveryType", &V::iSyncheveryType),
+        B("AutoApply", &V::bAutoApply),
+        B("ApplyMinSecOnly", &V::bApplyMinSecOnly),
+        I("MainWindowAccessType", &V::iMainWindowAccessType),
+        B("HideQVIconTrayClock", &V::bHideQVIconTrayClock),
+        B("HideQVIconFloatingWindow", &V::bHideQVIconFloatingWindow),
+        B("ShowQuickTask", &V::bShowQuickTask),
+        B("MinimizeInSysTray", &V::bMinimizeInSysTray),
+        B("ShowTrayIcon", &V::bShowTrayIcon),
+        I("TrayIcoActionType", &V::iTrayIcoActionType, 0, 2),
+        I("TrayIcoActionClickType", &V::iTrayIcoActionClickType, 0, 2),
+        I("TrayClock", &V::iTrayClock),
+        B("ShortcutsEnabled", &V::bShortcutsEnabled),
+    };
+    for (int i = 0; i < 10; ++i) {
+      TOptionKey h{"HotKey_", TOptionKey::HotKey};
+      h.iIndex = i;
+      k.push_back(h);
+    }
+    k.push_back({"LogLevel", TOptionKey::LogLevel});
+    const std::vector<TOptionKey> rest = {
+        B("RefreshAuctionDetails", &V::bRefreshAuctionDetails),
+        I("RefreshAuctionDetailsEvery", &V::iRefreshAuctionDetailsEvery, 1, 10000),
+        I("AuctionNotifyBefore", &V::iAuctionNotifyBefore, 1, 10000),
+        B("DisableAuctionOnEnd", &V::bDisableAuctionOnEnd),
+        B("ShowAuctionBasket", &V::bShowAuctionBasket),
+        B("AuctionBasketTransparent", &V::bAuctionBasketTransparent),
+        I("AuctionBasketTransparencyCoeff", &V::iAuctionBasketTransparencyCoeff, 20, 255, -1),
+        B("AuctionProxy", &V::bAuctionProxy),
+        S("AuctionProxyServer", &V::sAuctionProxyServer),
+        I("AuctionProxyPort", &V::iAuctionProxyPort),
+        S("sAuctionProxyUser", &V::sAuctionProxyUser),
+    };
+    k.insert(k.end(), rest.begin(), rest.end());
+    return k;
+  }();
+  return keys;
+}
+
+QString KeyName(const TOptionKey &k) {
+  return k.kind == TOptionKey::HotKey ? QLatin1String(k.sKey) + QString::number(k.iIndex)
+                                      : QLatin1String(k.sKey);
+}
+
+} // namespace
+
+bool TOptionsData::LoadOptions(const TCustomIniFile &Ini) {
+  static const TOptionValues defaults;
+  try {
+    for (const TOptionKey &k : OptionKeys()) {
+      const QString key = KeyName(k);
+      switch (k.kind) {
+      case TOptionKey::Bool:
+        this->*k.pBool = Ini.ReadBool(sOptionsSection, key, defaults.*k.pBool);
+        break;
+      case TOptionKey::Int: {
+        const int def = defaults.*k.pInt;
+        const int v = Ini.ReadInteger(sOptionsSection, key, def);
+        this->*k.pInt = (v >= k.iMin && v <= k.iMax) || v == k.iKeep ? v : def;
+        break;
+      }
+      case TOptionKey::Str:
+        this->*k.pStr = Ini.ReadString(sOptionsSection, key, defaults.*k.pStr);
+        break;
+      case TOptionKey::HotKey:
+        arHotKey[size_t(k.iIndex)] = Ini.ReadInteger(sOptionsSection, key, 0);
+        break;
+      case TOptionKey::LogLevel:
+        break; // read at start by the services object
+      }
+    }
+    return true;
+  } catch (const std::exception &e) {
+    LogError("Load", e);
+    return false;
+  }
+}
+
+bool TOptionsData::SaveOptions(TCustomIniFile &Ini) const {
+  try {
+    bool ok = true;
+    for (const TOptionKey &k : OptionKeys()) {
+      const QString key = KeyName(k);
+      switch (k.kind) {
+      case TOptionKey::Bool:
+        ok = Ini.WriteBool(sOptionsSection, key, this->*k.pBool) && ok;
+        break;
+      case TOptionKey::Int:
+        ok = Ini.WriteInteger(sOptionsSection, key, this->*k.pInt) && ok;
+        break;
+      case TOptionKey::Str:
+        ok = Ini.WriteString(sOptionsSection, key, this->*k.pStr) && ok;
+        break;
+      case TOptionKey::HotKey:
+        ok = Ini.WriteInteger(sOptionsSection, key, arHotKey[size_t(k.iIndex)]) && ok;
+        break;
+      case TOptionKey::LogLevel:
+        if (formGlobal)
+          ok = Ini.WriteInteger(sOptionsSection, key, formGlobal->iLogLevel) && ok;
+        break;
+      }
+    }
+    if (!ok)
+      LogError("Save", QStringLiteral("cannot write [") + sOptionsSection + u']');
+    return ok;
+  } catch (const std::exception &e) {
+    LogError("Save", e);
+    return false;
+  }
+}
+
+TDateTime TOptionsData::GetSynchPeriod() const {
+  return iSynchEvery * (iSyncheveryType == 0 ? qv::OneHour : 1.0);
+}
+
+// --- everything ------------------------------------------------------------------------
+
+bool TOptionsData::Init() { return Load(); }
+
+bool TOptionsData::Load() {
+  if (!formGlobal) {
+    LogError("Load", QStringLiteral("no services object"));
+    return false;
+  }
+  const TMemIniFile ini(formGlobal->GetGlobalIni());
+  return Load(ini);
+}
+
+bool TOptionsData::Save() const {
+  if (!formGlobal) {
+    LogError("Save", QStringLiteral("no services object"));
+    return false;
+  }
+  TMemIniFile ini(formGlobal->GetGlobalIni());
+  const bool ok = Save(ini);
+  return ini.UpdateFile() && ok;
+}
+
+bool TOptionsData::Load(const TCustomIniFile &Ini) {
+  bool ok = LoadOptions(Ini);
+  ok = LoadCalendar(Ini) && ok;
+  return ok;
+}
+
+bool TOptionsData::Save(TCustomIniFile &Ini) const {
+  bool ok = SaveOptions(Ini);
+  ok = SaveCalendar(Ini) && ok;
+  return ok;
+}
+
+// --- the whole calendar ------------------------------------------------------------
+
+bool TOptionsData::LoadCalendar(const TCustomIniFile &Ini) {
+  bool ok = LoadWorkdayList(Ini, sWorkdaysSection);
+  ok = LoadHolidayList(Ini, sHolidaysSection) && ok;
+  ok = LoadGeneral(Ini, sHolidaysSection) && ok;
+  ok = LoadEasterList(Ini, sHolidaysSection) && ok;
+  return ok;
+}
+
+bool TOptionsData::SaveCalendar(TCustomIniFile &Ini) const {
+  bool ok = SaveWorkDayList(Ini, sWorkdaysSection);
+  ok = SaveHolidayList(Ini, sHolidaysSection) && ok;
+  return ok;
+}
+
+// --- loading -----------------------------------------------------------------------
+
+bool TOptionsData::LoadWorkdayList(const TCustomIniFile &Ini, const QString &Section) {
+  TWorkdayList list;
+  list.reserve(7);
+  try {
+    for (int i = 0; i < 7; ++i)
+      list.emplace_back(i + 1, Ini.ReadString(Section, QString::number(i), DefaultWorkdayString(i + 1)));
+    slWorkday = std::move(list);
+    return true;
+  } catch (const std::exception &e) {
+    LogError("LoadWorkdayList", e);
+    // Whatever was read stays; the rest of the week keeps its default.
+    for (int i = int(list.size()); i < 7; ++i)
+      list.emplace_back(i + 1, DefaultWorkdayString(i + 1));
+    slWorkday = std::move(list);
+    return false;
+  }
+}
+
+bool TOptionsData::LoadHolidayList(const TCustomIniFile &Ini, const QString &Section) {
+  try {
+    THolidayList list;
+    const QStringList keys = Ini.ReadSection(Section);
+    list.reserve(size_t(keys.size()));
+    for (const QString &key : keys) {
+      if (key.compare(sGeneralKey, Qt::CaseInsensitive) == 0 ||
+          key.compare(sEasterKey, Qt::CaseInsensitive) == 0)
+        continue;
+      list.emplace_back(Ini.ReadString(Section, key, QString()), &slEaster);
+    }
+    slHoliday = std::move(list);
+    return true;
+  } catch (const std::exception &e) {
+    LogError("LoadHolidayList", e);
+    return false;
+  }
+}
+
+bool TOptionsData::LoadEasterList(const TCustomIniFile &Ini, const QString &Section) {
+  try {
+    TEasterList list;
+    const QStringList parts =
+        Ini.ReadString(Section, sEasterKey, QString()).split(u';', Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+      double v = 0;
+      if (!qv::TryStrToFloat(part, v)) {
+        LogError("LoadEasterList", QStringLiteral("'") + part.trimmed() +
+                                       QStringLiteral("' is not a valid date number"));
+        continue;
+      }
+      list.push_back({qv::Trunc(v)});
+    }
+    slEaster = std::move(list);
+    BindEasterList();
+    return true;
+  } catch (const std::exception &e) {
+    LogError("LoadEasterList", e);
+    return false;
+  }
+}
+
+bool TOptionsData::LoadGeneral(const TCustomIniFile &Ini, const QString &Section) {
+  try {
+    const QString s = Ini.ReadString(Section, sGeneralKey, QString());
+    sCountry = qv::GetParam(s, QStringLiteral("Country"));
+    sLoadedFrom = qv::GetParam(s, QStringLiteral("LoadedFrom"));
+    mtwWeekendToWorkday = MoveToWorkdayFromInt(
+        qv::StrToIntDef(qv::GetParam(s, QStringLiteral("Move_To_Workday")), mtwNone));
+    return true;
+  } catch (const std::exception &e) {
+    LogError("LoadGeneral", e);
+    return false;
+  }
+}
+
+bool TOptionsData::LoadHolidayGroupList(QStringList &List, const TCustomIniFile &Ini) {
+  try {
+    List = Ini.ReadSections();
+    return true;
+  } catch (const std::exception &e) {
+    LogError("LoadHolidayGroupList", e);
+    List.clear();
+    return false;
+  }
+}
+
+bool TOptionsData::LoadHolidayGroupList(QStringList &List) {
+  List.clear();
+  if (!formGlobal) {
+    LogError("LoadHolidayGroupList", QStringLiteral("no services object"));
+    return false;
+  }
+  const TMemIniFile ini(formGlobal->GetHolidayConfigIni());
+  return LoadHolidayGroupList(List, ini);
+}
+
+// --- saving ------------------------------------------------------------------------
+
+QString TOptionsData::PackGeneral() const {
+  return QStringLiteral("<Country=\"") + AttributeValue(sCountry) +
+         QStringLiteral("\" LoadedFrom=\"") + AttributeValue(sLoadedFrom) +
+         QStringLiteral("\" Move_To_Workday=\"") + QString::number(int(mtwWeekendToWorkday)) +
+         QStringLiteral("\">");
+}
+
+QString TOptionsData::PackEasterData(const TEasterList &List) {
+  QStringList parts;
+  parts.reserve(qsizetype(List.size()));
+  for (const TEasterData &e : List)
+    parts << qv::FloatToStr(qv::Trunc(e.dtEaster));
+  return parts.join(u';');
+}
+
+bool TOptionsData::SaveGeneral(TCustomIniFile &Ini, const QString &Section) const {
+  try {
+    if (!Ini.WriteString(Section, sGeneralKey, PackGeneral())) {
+      LogError("SaveGeneral", QStringLiteral("cannot write [") + Section + u']');
+      return false;
+    }
+    return true;
+  } catch (const std::exception &e) {
+    LogError("SaveGeneral", e);
+    return false;
+  }
+}
+
+bool TOptionsData::SaveHolidayList(TCustomIniFile &Ini, const QString &Section) const {
+  try {
+    bool ok = Ini.EraseSection(Section);
+    ok = SaveGeneral(Ini, Section) && ok;
+    ok = Ini.WriteString(Section, sEasterKey, PackEasterData(slEaster)) && ok;
+    for (size_t i = 0; i < slHoliday.size(); ++i) {
+      THolidayData h = slHoliday[i];
+      ok = Ini.WriteString(Section, QString::number(i), h.PackHolidayData()) && ok;
+    }
+    if (!ok)
+      LogError("SaveHolidayList", QStringLiteral("cannot write [") + Section + u']');
+    return ok;
+  } catch (const std::exception &e) {
+    LogError("SaveHolidayList", e);
+    return false;
+  }
+}
+
+bool TOptionsData::SaveWorkDayList(TCustomIniFile &Ini, const QString &Section) const {
+  try {
+    bool ok = Ini.EraseSection(Section);
+    for (int i = 0; i < 7; ++i) {
+      TWorkdayData d = size_t(i) < slWorkday.size() ? slWorkday[size_t(i)]
+                                                    : TWorkdayData(i + 1, DefaultWorkdayString(i + 1));
+      ok = Ini.WriteString(Section, QString::number(i), d.PackWorkDayData()) && ok;
+    }
+    if (!ok)
+      LogError("SaveWorkDayList", QStringLiteral("cannot write [") + Section + u']');
+    return ok;
+  } catch (const std::exception &e) {
+    LogError("SaveWorkDayList", e);
+    return false;
+  }
+}
+
+bool TOptionsData::ExportHolidayPreset(const QString &FileName) const {
+  try {
+    QString text = u'[' + sLoadedFrom + QStringLiteral("]\r\n");
+    text += sGeneralKey + u'=' + PackGeneral() + QStringLiteral("\r\n");
+    text += sEasterKey + u'=' + PackEasterData(slEaster) + QStringLiteral("\r\n");
+    for (size_t i = 0; i < slHoliday.size(); ++i) {
+      THolidayData h = slHoliday[i];
+      text += QString::number(i) + u'=' + h.PackHolidayData() + QStringLiteral("\r\n");
+    }
+    return WriteFileAtomically(FileName, text.toUtf8());
+  } catch (const std::exception &e) {
+    LogError("ExportHolidayPreset", e);
+    return false;
+  }
+}
+
+// --- copies from the options window ---------------------------------------------
+
+void TOptionsData::CopyHolidayListFrom(const THolidayList &List) {
+  try {
+    THolidayList list(List.size());
+    for (size_t i = 0; i < List.size(); ++i)
+      list[i].CopyFrom(List[i]);
+    slHoliday = std::move(list);
+    BindEasterList();
+  } catch (const std::exception &e) {
+    LogError("CopyHolidayListFrom", e);
+  }
+}
+
+void TOptionsData::CopyEasterListFrom(const TEasterList &List) {
+  try {
+    slEaster = List;
+    BindEasterList();
+  } catch (const std::exception &e) {
+    LogError("CopyEasterListFrom", e);
+  }
+}
