@@ -1,0 +1,10 @@
+#pragma once
+// The concrete schedule rule that reminders, countdowns and auction watches hold.
+
+#include "schedule/reminderload.h"
+
+class TReminderItem : public TReminderLoad {
+public:
+  TReminderItem() = default;
+  ~TReminderItem() override = default;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// Helpers shared by the rule tests (persistence, texts, next runs).
+
+#include "app/datetime.h"
+#include "app/log.h"
+#include "support/testsupport.h"
+
+#include <QString>
+#include <QStringList>
+#include <cmath>
+#include <memory>
+
+namespace ruletest {
+
+// Collects every log line as "<level> <text>".
+struct LogCapture {
+  QStringList lines;
+  TLogSink previous;
+  LogCapture() {
+    previous = SetLogSink(
+        [this](const QString &m, TLogType t, TLogMessageTypes) {
+          lines << QString::number(int(t)) + u' ' + m;
+        },
+        4);
+  }
+  ~LogCapture() { SetLogSink(previous, previous ? 4 : -1); }
+  bool Contains(const QString &part) const {
+    for (const QString &l : lines)
+      if (l.contains(part))
+        return true;
+    return false;
+  }
+};
+
+// A fixed local time (UTC zone) installed for the test's lifetime.
+struct FixedClock {
+  qv::TFakeClock clock{QTimeZone::utc()};
+  std::unique_ptr<qv::TScopedClock> scope;
+  explicit FixedClock(TDateTime now) {
+    clock.SetLocal(now);
+    scope = std::make_unique<qv::TScopedClock>(&clock);
+  }
+};
+
+inline TDateTime DT(int y, int m, int d, int h = 0, int n = 0, int s = 0) {
+  return qv::EncodeDateTime(y, m, d, h, n, s);
+}
+
+// Two instants are the same to the millisecond.
+inline bool SameInstant(TDateTime a, TDateTime b) { return std::fabs(a - b) < qv::OneMSec; }
+
+} // namespace ruletest
