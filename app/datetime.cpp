@@ -283,10 +283,11 @@ int StrToIntDef(const QString &s, int def) {
     return def;
   qint64 v = 0;
   for (; i < t.size(); ++i) {
-    const int digit = t[i].isDigit() ? t[i].digitValue()
-                      : (base == 16 && QStringLiteral("abcdef").contains(t[i].toLower()))
-                          ? 10 + (t[i].toLower().unicode() - u'a')
-                          : -1;
+    const char16_t c = t[i].unicode();
+    const int digit = (c >= u'0' && c <= u'9')                 ? int(c - u'0')
+                      : (base == 16 && c >= u'a' && c <= u'f') ? 10 + int(c - u'a')
+                      : (base == 16 && c >= u'A' && c <= u'F') ? 10 + int(c - u'A')
+                                                               : -1;
     if (digit < 0 || (base == 10 && digit > 9))
       return def;
     v = v * base + digit;

@@ -32,6 +32,8 @@ QString OsVersion() {
 } // namespace
 
 TformGlobal::TformGlobal() {
+  if (!formGlobal)
+    formGlobal = this;
   sComputerName = QSysInfo::machineHostName();
   OptionsData = std::make_unique<TOptionsData>();
   dtUserLogin = qv::Now() - qv::TickCount() / 1000.0 / 86400.0;
@@ -180,7 +182,7 @@ bool TformGlobal::Init(const QStringList &Arguments, const TFolderSources &Folde
   if (iLogLevel < 0 || iLogLevel > 4)
     iLogLevel = 2;
 
-  Log = std::make_unique<TLog>(GetLogPath(), iLogLevel);
+  Log = std::make_shared<TLog>(GetLogPath(), iLogLevel);
   Log->SetMessageBoxShow(false);
   Log->SetMessageCallback([this](const QString &sMessage) {
     if (fShowMessage)
@@ -188,10 +190,12 @@ bool TformGlobal::Init(const QStringList &Arguments, const TFolderSources &Folde
   });
   Log->iDeleteOlderDays = 5;
   Log->InitFiles();
-  formGlobal = this;
   SetLogSink(
-      [this](const QString &sMessage, TLogType LogType, TLogMessageTypes Types) {
-        AddToLog(sMessage, LogType, Types);
+      [log = Log, level = iLogLevel](const QString &sMessage, TLogType LogType,
+                                     TLogMessageTypes Types) {
+        if (level >= int(LogType))
+          log->AddToLogAnyThread(sMessage, int(LogType), (Types & ltShowMessage) != 0,
+                                 (Types & ltDontShowMessage) != 0, (Types & ltDontLogInFile) != 0);
       },
       iLogLevel);
 
@@ -208,6 +212,7 @@ void TformGlobal::DeInit() {
   AddToLog(QStringLiteral("Quorvant closed: ") +
                qv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), qv::Now()),
            ltLevel1, ltDontShowMessage);
+  Log->bClosing = true;
   SetLogSink(nullptr, -1);
   Log.reset();
 }

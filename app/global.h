@@ -90,7 +90,9 @@ public:
   QString sLocalAppData;
   int iLogLevel = 2;
   QString sLangFile;
-  std::unique_ptr<TLog> Log;
+  // Shared with the log sink, so that a worker thread that is logging while the
+  // program ends keeps the log alive until its line is written.
+  std::shared_ptr<TLog> Log;
   std::unique_ptr<TOptionsData> OptionsData;
   QString sComputerName;
   TDateTime dtUserLogin = 0;

@@ -8,11 +8,18 @@
 #include "platform/handoff.h"
 #include "platform/linux/unixsignals.h"
 #include "platform/linux/x11sessioninfo.h"
+#include "schedule/nextruns.h"
 
 #include <QApplication>
 #include <QTextStream>
 
 int main(int argc, char *argv[]) {
+  // The next-runs listing is a command for users and scripts: no window, no instance test.
+  if (argc > 1 && qstrcmp(argv[1], "--next-runs") == 0) {
+    QCoreApplication core(argc, argv);
+    QTextStream out(stdout), err(stderr);
+    return RunNextRunsCommand(core.arguments().mid(1), out, err);
+  }
   QApplication::setOrganizationName(QStringLiteral("Marrowvane"));
   QApplication::setApplicationName(QStringLiteral("Quorvant"));
   QApplication app(argc, argv);

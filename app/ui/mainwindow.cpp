@@ -2,6 +2,7 @@
 
 #include "app/ui/appicon.h"
 #include "app/ui/commandmessages.h"
+#include "app/ui/logmessage.h"
 #include "platform/instancelock.h"
 
 #include <QApplication>
@@ -53,6 +54,7 @@ void TformMain::Init(const QStringList &Arguments, const TFolderSources &Folders
   mnClose->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
   connect(mnClose, &QAction::triggered, this, &TformMain::CloseApp);
 
+  formGlobal->fShowMessage = ShowLogMessage;
   formGlobal->Init(Arguments, Folders);
   marks = std::make_unique<TInstanceMarks>();
   marks->CreateMutexes(QStringLiteral("Quorvant"));
@@ -70,6 +72,7 @@ void TformMain::DeInit() {
   formGlobal->bClosing = true;
   if (RxTrayIcon)
     RxTrayIcon->hide();
+  FreeLogMessageWindow();
   formGlobal->DeInit();
   marks.reset();
 }

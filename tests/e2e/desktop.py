@@ -11,6 +11,7 @@ import time
 import unittest
 
 EXE = os.environ.get("QV_EXE", "")
+FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 
 
 def wait_for(predicate, timeout=15.0, interval=0.05, what="condition"):
@@ -116,9 +117,13 @@ class Desktop:
             run_env.update(env)
         argv = [exe or EXE, *args]
         if faketime:
-            argv = ["faketime", "-f", faketime, *argv]
-        log = open(os.path.join(self.root, f"app{len(self.apps)}.out"), "w")
-        p = subprocess.Popen(argv, env=run_env, stdout=log, stderr=subprocess.STDOUT)
+            # Preloaded directly (not through the faketime wrapper) so that
+            # signals reach the program itself.
+            run_env["LD_PRELOAD"] = FAKETIME_LIB
+            run_env["FAKETIME"] = faketime
+            run_env["FAKETIME_DONT_FAKE_MONOTONIC"] = "1"
+        with open(os.path.join(self.root, f"app{len(self.apps)}.out"), "w") as log:
+            p = subprocess.Popen(argv, env=run_env, stdout=log, stderr=subprocess.STDOUT)
         self.apps.append(p)
         return p
 

@@ -20,13 +20,15 @@ class Startup(DesktopTest):
         self.wait_log("system.txt", "Quorvant started: 3.65 ")
         # The tray host embeds our icon: a window of ours is reparented into trayer.
         def embedded():
-            tree = d.x("xwininfo", "-root", "-tree").stdout
-            lines = tree.splitlines()
+            lines = d.x("xwininfo", "-root", "-tree").stdout.splitlines()
             for i, line in enumerate(lines):
-                if '"trayer"' in line or "trayer" in line.lower():
-                    rest = "\n".join(lines[i:i + 40])
-                    if "quorvant" in rest.lower():
-                        return True
+                if '("panel" "trayer")' in line:
+                    depth = len(line) - len(line.lstrip())
+                    for child in lines[i + 1:]:
+                        if len(child) - len(child.lstrip()) <= depth:
+                            break
+                        if '("quorvant" "Quorvant")' in child:
+                            return True
             return False
         wait_for(embedded, 20, what="the tray icon inside the tray host")
         # No visible window of our own: the main window stays hidden.

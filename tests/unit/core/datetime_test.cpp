@@ -1,4 +1,5 @@
 #include "app/datetime.h"
+#include "support/testsupport.h"
 
 #include <gtest/gtest.h>
 
