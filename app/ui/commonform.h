@@ -1,0 +1,23 @@
+#pragma once
+// Base of every window of the program: registers with the translator while it
+// lives and translates itself when created and at every language change.
+
+#include "app/translator.h"
+
+#include <QDialog>
+#include <QWidget>
+
+template <class TBase> class TCommonFormT : public TBase, public ITranslatable {
+public:
+  explicit TCommonFormT(QWidget *parent = nullptr, Qt::WindowFlags f = Qt::WindowFlags())
+      : TBase(parent, f) {
+    GlobalTranslator().RegisterForm(this);
+  }
+  ~TCommonFormT() override { GlobalTranslator().UnregisterForm(this); }
+  // Windows override this and set each of their texts with Tr(number, default, kind).
+  // Call it at the end of the derived constructor.
+  void Translate() override {}
+};
+
+using TCommonForm = TCommonFormT<QWidget>;
+using TCommonDialog = TCommonFormT<QDialog>;
