@@ -10,3 +10,6 @@ bool GetDateTimeInterval(TIntervalRecord &ir, TDateTime dtFrom, TDateTime dtTo);
 void ResetDateTimeInterval(TIntervalRecord &ir);
 // Days of a month; February of every year divisible by 4 has 29; month 0 is December.
 int GetDayCount(int iYear, int iMonth);
+// iMonthFull of the breakdown between the two instants (whole months, counted
+// by the calendar decomposition), without the totals and the working time.
+int GetMonthFull(TDateTime dtFrom, TDateTime dtTo);

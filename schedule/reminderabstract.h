@@ -24,13 +24,21 @@ public:
                                    TDateTime dtNow, TDateTime dtLastRunIn = -1,
                                    TDateTime dtLastMainRunIn = -1) = 0;
   virtual void SaveLastRun();
+  // Persists dtValue as the guard instant; does not change dtLastEdited.
   virtual void SaveLastEdited(TDateTime dtValue);
+  // The tick, once per second with the current time: 1 when something is due
+  // (snooze or run), 0 otherwise, -1 after a failure.
   virtual int Execute(TDateTime dtValue);
 
   // --- non-virtual ---
+  // Run state to "never run": next/last runs, start run and guard instant 0,
+  // run kinds rrtMain, run count 0.
   void SetDefault();
   void IncreaseRunCount();
+  // dtLastRun (and dtLastMainRun into dtLastMainRunOut), each taken as 0 when
+  // it lies after dtNow beyond the precision (the clock was set back).
   TDateTime GetLastTimeRun(TDateTime &dtLastMainRunOut, TDateTime dtNow) const;
+  // dtValue > dtLastEdited.
   bool CheckLastEdited(TDateTime dtValue) const;
 
   // --- run state ---

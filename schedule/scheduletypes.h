@@ -1,11 +1,13 @@
 #pragma once
-// Enumerations of the scheduling core. Their values are what the INI files store.
+// Enumerations of the scheduling core. Their values are what the INI files store;
+// any stored integer is a valid value of its enumeration (the engine treats the
+// unknown ones as documented).
 
 #include "app/datetime.h"
 
 #include <array>
 
-enum TReminderType {
+enum TReminderType : int {
   rtOnce = 1,
   rtYear = 2,
   rtMonth = 3,
@@ -17,7 +19,7 @@ enum TReminderType {
   rtMoon = 9,
 };
 
-enum TStartEvent {
+enum TStartEvent : int {
   seDefinedTime = 0,
   seDefinedDateTime,
   seHourBegin,
@@ -30,13 +32,13 @@ enum TStartEvent {
   seLastPCActivity,
 };
 
-enum TReminderRunType { rrtMain = 1, rrtRemindBefore = 2, rrtRepeatAfter = 3 };
+enum TReminderRunType : int { rrtMain = 1, rrtRemindBefore = 2, rrtRepeatAfter = 3 };
 
-enum TScheduleState { isOnSchedule = 1, isOutOfSchedule = 2 };
+enum TScheduleState : int { isOnSchedule = 1, isOutOfSchedule = 2 };
 
-enum TMoonType { mtNewMoon = 1, mtFirstQuarter = 2, mtFullMoon = 3, mtLastQuarter = 4 };
+enum TMoonType : int { mtNewMoon = 1, mtFirstQuarter = 2, mtFullMoon = 3, mtLastQuarter = 4 };
 
-enum TTimeBound { tbRunUntil = 1, tbStopCount = 2, tbRunWithin = 3, tbRunUntilTime = 4 };
+enum TTimeBound : int { tbRunUntil = 1, tbStopCount = 2, tbRunWithin = 3, tbRunUntilTime = 4 };
 
 // Seven weekday flags indexed 1..7, Sunday first; index 0 is unused.
 struct TArray_DOW {
