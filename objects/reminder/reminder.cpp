@@ -1,0 +1,791 @@
+#include "objects/reminder/reminder.h"
+
+#include "app/global.h"
+#include "app/inifile.h"
+#include "app/log.h"
+#include "app/resourcestrings.h"
+#include "app/values.h"
+#include "schedule/interval.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+
+class TReminderError : public std::runtime_error {
+public:
+  explicit TReminderError(const QString &s) : std::runtime_error(s.toStdString()) {}
+};
+
+QString Flag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
+
+QString ProgramFolder() { return formGlobal ? formGlobal->GetAppEXEPath() : QString(); }
+
+// Rule sections of the reminder iID in the reader: "r_..." with "ParentObjectID" = iID.
+QStringList RuleSections(const TCustomIniFile &Ini, int iID) {
+  QStringList result;
+  for (const QString &section : Ini.ReadSections())
+    if (section.toLower().startsWith(QStringLiteral("r_")) &&
+        Ini.ReadInteger(section, QStringLiteral("ParentObjectID"), -1) == iID)
+      result << section;
+  return result;
+}
+
+} // namespace
+
+TReminder::TReminder(QObject *A_Owner) : Owner(A_Owner) { TReminder::SetDefault(); }
+
+TReminder::~TReminder() {
+  // Windows go back to the host that made them; nothing here may throw.
+  if (ReminderMessage)
+    ReminderHost().FreeMessageWindow(std::exchange(ReminderMessage, nullptr));
+  if (FloatingForm)
+    ReminderHost().FreeCountdownWindow(std::exchange(FloatingForm, nullptr));
+}
+
+void TReminder::LogFailure(const char *sMethod, const QString &sText) const {
+  AddToLog(QStringLiteral("TReminder.") + QLatin1String(sMethod) + QStringLiteral(": ") + sText,
+           ltLevel0, ltDontShowMessage);
+}
+
+QString TReminder::LinesToText(const QStringList &slLines) {
+  return slLines.join(QStringLiteral("#13"));
+}
+
+QStringList TReminder::TextToLines(const QString &sText) {
+  if (sText.isEmpty())
+    return {};
+  return sText.split(QStringLiteral("#13"));
+}
+
+void TReminder::ClearRules() {
+  ReminderItemRun = nullptr;
+  ReminderItemDisplay = nullptr;
+  ReminderItemList.clear();
+}
+
+// --- virtual operations ----------------------------------------------------------
+
+void TReminder::SetDefault() {
+  try {
+    sIniFile = GetDefaultIniFile();
+    bObjectActive = true;
+    slMessage.clear();
+    slRemindBeforeMessage.clear();
+    slRepeatAfterMessage.clear();
+    bMessageActive = true;
+    bRemindBeforeMessageActive = GetDefaultRemindBeforeMessageActive();
+    bRepeatAfterMessageActive = false;
+    ClearRules();
+    Add();
+    bMultiReminder = false;
+    iItemIndexSingleID = 0;
+    iReminderItemID = 0;
+    bCountDownActive = true;
+    bPlaySoundActive = false;
+    sSoundFile.clear();
+    bRunActionActive = GetDefaultRunActionActive();
+  } catch (const std::exception &e) {
+    LogFailure("SetDefault", QString::fromStdString(e.what()));
+  }
+}
+
+QString TReminder::GetDefaultIniFile() const {
+  return formGlobal ? formGlobal->GetReminderIni() : QString();
+}
+
+void TReminder::ShiftLeftTop() {
+  if (FloatingForm)
+    FloatingForm->ShiftLeftTop();
+}
+
+void TReminder::SaveCountdown() {
+  try {
+    if (FloatingForm)
+      FloatingForm->Save(sIniFile, iObjectID);
+  } catch (const std::exception &e) {
+    LogFailure("SaveCountdown", QString::fromStdString(e.what()));
+  }
+}
+
+int TReminder::ShowCountDown(TDateTime dtNow) {
+  try {
+    if (!bCountDownActive)
+      return 0;
+    ReminderItemDisplay = GetReminderCountDownDisplay(dtNow);
+    if (!ReminderItemDisplay || !FloatingForm)
+      return 0;
+    const QString title = FloatingForm->GetTitleType() == 1
+                              ? slMessage.join(u' ')
+                              : FloatingForm->GetTitle();
+    irDateTimeInterval = ReminderItemDisplay->irDateTimeInterval;
+    if (FloatingForm->GetStopOnZero() && ReminderItemDisplay->rtReminderType == rtOnce &&
+        dtNow >= ReminderItemDisplay->dtRunDateTime)
+      ResetDateTimeInterval(irDateTimeInterval);
+    FloatingForm->Display(irDateTimeInterval, title);
+    return 1;
+  } catch (const std::exception &e) {
+    LogFailure("ShowCountDown", QString::fromStdString(e.what()));
+    return -1;
+  }
+}
+
+void TReminder::ChangeSkinRandom() {
+  if (FloatingForm)
+    FloatingForm->ChangeSkinRandom();
+}
+
+void TReminder::CountdownCallBack(int iOperationType) {
+  try {
+    if (!ReminderCallBack)
+      return;
+    switch (iOperationType) {
+    case 1:
+      CallOwner(1);
+      break;
+    case 2:
+      SetReminderActive(false);
+      CallOwner(2);
+      break;
+    case 3:
+      CallOwner(3);
+      break;
+    case 5:
+      ReminderHost().StopPlaySound();
+      break;
+    case 6:
+      SetReminderCountDownActive(false);
+      CallOwner(2);
+      break;
+    case 7:
+      SetReminderMessageActive(false);
+      CallOwner(2);
+      break;
+    case 8:
+    case 9:
+      CallOwner(4);
+      break;
+    case 10:
+      RunActions();
+      break;
+    case 11:
+      CallOwner(5); // the owner may free this reminder: nothing may follow
+      break;
+    default:
+      break;
+    }
+  } catch (const std::exception &e) {
+    LogFailure("CountdownCallBack", QString::fromStdString(e.what()));
+  }
+}
+
+void TReminder::DestroyCountDown() {
+  if (FloatingForm)
+    ReminderHost().FreeCountdownWindow(std::exchange(FloatingForm, nullptr));
+}
+
+void TReminder::EnableDisableCountDown(bool flag) {
+  try {
+    if (flag || (bObjectActive && bCountDownActive)) {
+      if (!FloatingForm)
+        CreateCountDown();
+    } else {
+      DestroyCountDown();
+    }
+  } catch (const std::exception &e) {
+    LogFailure("EnableDisableCountDown", QString::fromStdString(e.what()));
+  }
+}
+
+int TReminder::Load(int iID, const TCustomIniFile *memIniFile, bool bLoadAll) {
+  try {
+    std::unique_ptr<TMemIniFile> own;
+    const TCustomIniFile *ini = memIniFile;
+    if (!ini) {
+      own = std::make_unique<TMemIniFile>(sIniFile);
+      ini = own.get();
+    }
+    iObjectID = iID;
+    const QString section = QString::number(iID);
+    auto readBool = [&](const char *key, bool def) {
+      return ini->ReadBool(section, QLatin1String(key), def);
+    };
+    auto readText = [&](const char *key) {
+      return ini->ReadString(section, QLatin1String(key), QString());
+    };
+    iOrderID = ini->ReadInteger(section, QStringLiteral("OrderID"), iID);
+    bMultiReminder = readBool("MultiReminder", false);
+    slMessage = TextToLines(readText("ReminderMessage"));
+    bMessageActive = readBool("ReminderMessageActive", GetDefaultReminderMessageActive());
+    slRemindBeforeMessage = TextToLines(readText("RemindBeforeMessage"));
+    bRemindBeforeMessageActive =
+        readBool("RemindBeforeMessageActive", GetDefaultRemindBeforeMessageActive());
+    slRepeatAfterMessage = TextToLines(readText("RepeatAfterMessage"));
+    bRepeatAfterMessageActive = readBool("RepeatAfterMessageActive", false);
+    bCountDownActive = readBool("ReminderCountDownActive", GetDefaultReminderCountDownActive());
+    bPlaySoundActive = readBool("PlaySoundActive", false);
+    sSoundFile = qv::ExpandProgramPath(readText("SoundFile"), ProgramFolder());
+    bRunActionActive = readBool("RunActionActive", GetDefaultRunActionActive());
+    iReminderItemID = ini->ReadInteger(section, QStringLiteral("ReminderSingleID"), 0);
+
+    // The rules, in file order.
+    ClearRules();
+    for (const QString &ruleSection : RuleSections(*ini, iID)) {
+      bool ok = false;
+      int ruleID = ruleSection.mid(2).toInt(&ok);
+      if (!ok)
+        ruleID = -1;
+      Add()->Load(ruleID, ini);
+    }
+    if (ReminderItemList.empty())
+      Add();
+
+    // The selected single rule. A stored id that names none of the rules
+    // selects the first rule, so that a single-rule reminder never goes quiet.
+    iItemIndexSingleID = 0;
+    bool found = false;
+    for (size_t i = 0; i < ReminderItemList.size(); ++i)
+      if (ReminderItemList[i]->iObjectID == iReminderItemID) {
+        iItemIndexSingleID = int(i);
+        found = true;
+        break;
+      }
+    if (!found)
+      iReminderItemID = ReminderItemList.front()->iObjectID;
+
+    bObjectActive = ReminderItemList.front()->bObjectActive;
+
+    DestroyCountDown();
+    EnableDisableCountDown(bLoadAll);
+    DestroyMessage();
+    DestroyAction();
+    EnableDisableAction(bLoadAll);
+    return 1;
+  } catch (const std::exception &e) {
+    LogFailure("Load", QString::fromStdString(e.what()));
+    return -1;
+  }
+}
+
+int TReminder::Save() {
+  try {
+    if (sIniFile.isEmpty())
+      throw TReminderError(QStringLiteral("the reminder has no file"));
+    {
+      TMemIniFile ini(sIniFile);
+      if (iObjectID <= 0) {
+        const int id = TformGlobal::GetObjectID(&ini);
+        if (id < 1)
+          throw TReminderError(QStringLiteral("no reminder id could be allocated in ") + sIniFile);
+        iObjectID = id;
+      }
+      const QString section = QString::number(iObjectID);
+      auto write = [&](const char *key, const QString &value) {
+        if (!ini.WriteString(section, QLatin1String(key), value))
+          throw TReminderError(QStringLiteral("cannot write ") + QLatin1String(key));
+      };
+      write("OrderID", QString::number(iOrderID));
+      write("MultiReminder", Flag(bMultiReminder));
+      write("ReminderMessage", LinesToText(slMessage));
+      write("ReminderMessageActive", Flag(bMessageActive));
+      write("RemindBeforeMessage", LinesToText(slRemindBeforeMessage));
+      write("RemindBeforeMessageActive", Flag(bRemindBeforeMessageActive));
+      write("RepeatAfterMessage", LinesToText(slRepeatAfterMessage));
+      write("RepeatAfterMessageActive", Flag(bRepeatAfterMessageActive));
+      write("ReminderCountDownActive", Flag(bCountDownActive));
+      write("PlaySoundActive", Flag(bPlaySoundActive));
+      write("SoundFile", qv::AbbreviateProgramPath(sSoundFile, ProgramFolder()));
+      write("RunActionActive", Flag(bRunActionActive));
+      // The rules are written anew: the sections of rules that are gone go too.
+      for (const QString &ruleSection : RuleSections(ini, iObjectID))
+        ini.EraseSection(ruleSection);
+      if (!ini.UpdateFile())
+        throw TReminderError(QStringLiteral("cannot write ") + sIniFile);
+    }
+
+    bool ok = true;
+    for (const auto &rule : ReminderItemList) {
+      rule->sIniFile = sIniFile;
+      rule->bObjectActive = bObjectActive;
+      if (rule->Save(iObjectID) != 1)
+        ok = false;
+    }
+    if (iItemIndexSingleID < 0 || iItemIndexSingleID >= int(ReminderItemList.size()))
+      iItemIndexSingleID = 0;
+    iReminderItemID = ReminderItemList[size_t(iItemIndexSingleID)]->iObjectID;
+    {
+      TMemIniFile ini(sIniFile);
+      const QString section = QString::number(iObjectID);
+      if (!ini.WriteInteger(section, QStringLiteral("ReminderSingleID"), iReminderItemID) ||
+          !ini.WriteInteger(section, QStringLiteral("ItemIndexSingleID"), iItemIndexSingleID) ||
+          !ini.UpdateFile())
+        throw TReminderError(QStringLiteral("cannot write ") + sIniFile);
+    }
+
+    SaveCountdown();
+    if (ReminderMessage)
+      ReminderMessage->Save(sIniFile, iObjectID);
+    if (ReminderAction) {
+      // The actions follow the reminder to its (possibly new) file and id.
+      ReminderAction->sIniFile = sIniFile;
+      ReminderAction->iParentID = iObjectID;
+      if (ReminderAction->Save(iObjectID) != 1)
+        ok = false;
+    }
+    if (!ok)
+      throw TReminderError(QStringLiteral("a rule or the actions could not be written"));
+    return 1;
+  } catch (const std::exception &e) {
+    LogFailure("Save", QString::fromStdString(e.what()));
+    return -1;
+  }
+}
+
+TReminderItem *TReminder::Add() {
+  auto rule = std::make_unique<TReminderItem>();
+  rule->sIniFile = sIniFile;
+  ReminderItemList.push_back(std::move(rule));
+  return ReminderItemList.back().get();
+}
+
+QString TReminder::GetDisplayTitle(int iCharCount) const {
+  const QString text = slMessage.join(QString());
+  if (text.trimmed().isEmpty())
+    return QStringLiteral("<...>");
+  return text.left(qMax(0, iCharCount));
+}
+
+bool TReminder::CreateCountDown() {
+  try {
+    if (!FloatingForm) {
+      FloatingForm = ReminderHost().CreateCountdownWindow(*this);
+      if (FloatingForm)
+        FloatingForm->Init(iObjectID, sIniFile, [this](int iOperationType) {
+          CountdownCallBack(iOperationType);
+        });
+    }
+    return FloatingForm != nullptr;
+  } catch (const std::exception &e) {
+    LogFailure("CreateCountDown", QString::fromStdString(e.what()));
+    return false;
+  }
+}
+
+void TReminder::ShowCountDownMorph() {
+  if (bObjectActive && bCountDownActive && FloatingForm && ReminderItemDisplay)
+    FloatingForm->DisplayMorph();
+}
+
+// --- the tick ------------------------------------------------------------------
+
+void TReminder::Execute() {
+  try {
+    if (!bObjectActive)
+      return;
+    const TDateTime now = qv::Now();
+    if (ExecuteAnyWay(now) > 0) {
+      ChangeSkinRandom();
+      ShowMessage();
+      PlaySound();
+      RunActions();
+    }
+    ShowCountDown(now);
+  } catch (const std::exception &e) {
+    LogFailure("Execute", QString::fromStdString(e.what()));
+  }
+}
+
+bool TReminder::IsReminderItemInUse(const TReminderItem &Rule) const {
+  return bMultiReminder || Rule.iObjectID == iReminderItemID;
+}
+
+int TReminder::ExecuteAnyWay(TDateTime dtNow) {
+  try {
+    ReminderItemRun = nullptr;
+    int n = 0;
+    for (const auto &rule : ReminderItemList) {
+      if (!IsReminderItemInUse(*rule))
+        continue;
+      if (rule->Execute(dtNow) != 1)
+        continue;
+      for (const auto &other : ReminderItemList)
+        if (other != rule)
+          other->IncreaseRunCount();
+      ++n;
+      // A main run decides the text over every other kind of run.
+      if (!ReminderItemRun || ReminderItemRun->rrtLastRunType != rrtMain)
+        ReminderItemRun = rule.get();
+    }
+    return n;
+  } catch (const std::exception &e) {
+    LogFailure("ExecuteAnyWay", QString::fromStdString(e.what()));
+    return 0;
+  }
+}
+
+TReminderItem *TReminder::GetReminderCountDownDisplay(TDateTime dtNow) const {
+  TReminderItem *ahead = nullptr;
+  TReminderItem *before = nullptr;
+  for (const auto &rule : ReminderItemList) {
+    if (!IsReminderItemInUse(*rule) || !rule->bObjectActive)
+      continue;
+    const TDateTime next = rule->dtNextMainRun;
+    if (next >= dtNow) {
+      if (!ahead || next < ahead->dtNextMainRun)
+        ahead = rule.get();
+    } else if (!before || next > before->dtNextMainRun) {
+      before = rule.get();
+    }
+  }
+  return ahead ? ahead : before;
+}
+
+bool TReminder::GetMessage(QString &text) const {
+  if (!ReminderItemRun)
+    return false;
+  const QString main = bMessageActive ? slMessage.join(u'\n') : QString();
+  auto own = [&](bool bActive, const QStringList &lines) {
+    const QString s = lines.join(u'\n');
+    return bActive && !s.trimmed().isEmpty() ? s : main;
+  };
+  switch (ReminderItemRun->rrtLastRunType) {
+  case rrtRemindBefore:
+    text = own(bRemindBeforeMessageActive, slRemindBeforeMessage);
+    break;
+  case rrtRepeatAfter:
+    text = own(bRepeatAfterMessageActive, slRepeatAfterMessage);
+    break;
+  default:
+    text = main;
+    break;
+  }
+  return true;
+}
+
+int TReminder::ShowMessage() {
+  try {
+    if (!bMessageActive)
+      return 0;
+    CreateMessage();
+    QString text;
+    if (ReminderMessage && GetMessage(text))
+      ReminderMessage->Display(text);
+    return 1;
+  } catch (const std::exception &e) {
+    LogFailure("ShowMessage", QString::fromStdString(e.what()));
+    return -1;
+  }
+}
+
+int TReminder::PlaySound() {
+  try {
+    TReminderHost &host = ReminderHost();
+    if (!host.SoundEnabled() || !bPlaySoundActive)
+      return 0;
+    host.PlaySound(sSoundFile);
+    return 1;
+  } catch (const std::exception &e) {
+    LogFailure("PlaySound", QString::fromStdString(e.what()));
+    return -1;
+  }
+}
+
+int TReminder::RunActions() {
+  try {
+    if (!bRunActionActive || !ReminderAction)
+      return 0;
+    return ReminderAction->Execute() < 0 ? -1 : 1;
+  } catch (const std::exception &e) {
+    LogFailure("RunActions", QString::fromStdString(e.what()));
+    return -1;
+  }
+}
+
+// --- storage -------------------------------------------------------------------
+
+void TReminder::ResetReminderID() {
+  iObjectID = 0;
+  for (const auto &rule : ReminderItemList)
+    rule->iObjectID = 0;
+}
+
+int TReminder::SaveAs(int A_iObjectID) {
+  ResetReminderID();
+  iObjectID = A_iObjectID;
+  return Save();
+}
+
+int TReminder::SaveAsNew() {
+  ShiftLeftTop();
+  return SaveAs(0) == 1 ? iObjectID : 0;
+}
+
+int TReminder::Delete(int iItemIndexID) {
+  try {
+    if (ReminderItemList.size() <= 1 || iItemIndexID < 0 ||
+        iItemIndexID >= int(ReminderItemList.size()))
+      return 0;
+    const TReminderItem *gone = ReminderItemList[size_t(iItemIndexID)].get();
+    if (ReminderItemRun == gone)
+      ReminderItemRun = nullptr;
+    if (ReminderItemDisplay == gone)
+      ReminderItemDisplay = nullptr;
+    ReminderItemList.erase(ReminderItemList.begin() + iItemIndexID);
+    if (iItemIndexSingleID >= int(ReminderItemList.size()))
+      iItemIndexSingleID = 0;
+    return 1;
+  } catch (const std::exception &e) {
+    LogFailure("Delete", QString::fromStdString(e.what()));
+    return -1;
+  }
+}
+
+bool TReminder::Erase() {
+  try {
+    TMemIniFile ini(sIniFile);
+    const QString id = QString::number(iObjectID);
+    ini.EraseSection(id);
+    ini.EraseSection(QStringLiteral("cd_") + id);
+    ini.EraseSection(QStringLiteral("msg_") + id);
+    ini.EraseSection(TReminderAction::SectionName(iObjectID));
+    for (const QString &ruleSection : RuleSections(ini, iObjectID))
+      ini.EraseSection(ruleSection);
+    if (!ini.UpdateFile())
+      throw TReminderError(QStringLiteral("cannot write ") + sIniFile);
+    return true;
+  } catch (const std::exception &e) {
+    LogFailure("Erase", QString::fromStdString(e.what()));
+    return false;
+  }
+}
+
+// --- switches and setters ------------------------------------------------------
+
+void TReminder::SaveKey(const QString &sKey, const QString &sValue) {
+  // A reminder that was never saved has no section yet: nothing to update.
+  if (iObjectID <= 0 || sIniFile.isEmpty())
+    return;
+  TIniFile ini(sIniFile);
+  if (!ini.WriteString(QString::number(iObjectID), sKey, sValue))
+    LogFailure("SaveKey", QStringLiteral("cannot write ") + sKey + QStringLiteral(" to ") + sIniFile);
+}
+
+void TReminder::SetReminderActive(bool Value) {
+  try {
+    if (Value == bObjectActive)
+      return;
+    bObjectActive = Value;
+    for (const auto &rule : ReminderItemList) {
+      rule->bObjectActive = Value;
+      if (iObjectID > 0)
+        rule->SaveObjectActive();
+    }
+    EnableDisableCountDown(false);
+    EnableDisableAction(false);
+  } catch (const std::exception &e) {
+    LogFailure("SetReminderActive", QString::fromStdString(e.what()));
+  }
+}
+
+void TReminder::SetReminderMessageActive(bool Value) {
+  if (Value == bMessageActive)
+    return;
+  bMessageActive = Value;
+  SaveKey(QStringLiteral("ReminderMessageActive"), Flag(Value));
+}
+
+void TReminder::SetReminderCountDownActive(bool Value) {
+  if (Value == bCountDownActive)
+    return;
+  bCountDownActive = Value;
+  SaveKey(QStringLiteral("ReminderCountDownActive"), Flag(Value));
+  EnableDisableCountDown(false);
+}
+
+void TReminder::SetPlaySoundActive(bool Value) {
+  if (Value == bPlaySoundActive)
+    return;
+  bPlaySoundActive = Value;
+  SaveKey(QStringLiteral("PlaySoundActive"), Flag(Value));
+}
+
+void TReminder::SetRunActionActive(bool Value) {
+  if (Value == bRunActionActive)
+    return;
+  bRunActionActive = Value;
+  SaveKey(QStringLiteral("RunActionActive"), Flag(Value));
+  EnableDisableAction(false);
+}
+
+void TReminder::SetOrderID(int A_iOrderID) {
+  iOrderID = A_iOrderID;
+  SaveKey(QStringLiteral("OrderID"), QString::number(A_iOrderID));
+}
+
+void TReminder::SetRemindIn(TDateTime dtRemindIn) {
+  try {
+    for (const auto &rule : ReminderItemList) {
+      rule->dtRemindIn = dtRemindIn;
+      if (iObjectID > 0)
+        rule->SaveRemindIn();
+    }
+  } catch (const std::exception &e) {
+    LogFailure("SetRemindIn", QString::fromStdString(e.what()));
+  }
+}
+
+// --- texts and rules -----------------------------------------------------------
+
+void TReminder::NextRunToString(int &RunType, QString &text, TDateTime dtNow) const {
+  text = ResStr(rsDisabled);
+  RunType = 1;
+  try {
+    const TReminderItem *chosen = nullptr;
+    for (const auto &rule : ReminderItemList) {
+      if (!IsReminderItemInUse(*rule) || !rule->bObjectActive)
+        continue;
+      if (!chosen || chosen->dtNextRun < dtNow ||
+          (rule->dtNextRun >= dtNow && rule->dtNextRun <= chosen->dtNextRun))
+        chosen = rule.get();
+    }
+    if (chosen) {
+      text = chosen->NextRunToString(dtNow);
+      RunType = int(chosen->rrtNextRunType);
+    }
+  } catch (const std::exception &e) {
+    LogFailure("NextRunToString", QString::fromStdString(e.what()));
+  }
+}
+
+TReminderItem *TReminder::GetReminderItemByOrderID(int iIndex) const {
+  if (iIndex < 0 || iIndex >= int(ReminderItemList.size()))
+    return nullptr;
+  return ReminderItemList[size_t(iIndex)].get();
+}
+
+bool TReminder::ResetPeriodical() {
+  try {
+    for (const auto &rule : ReminderItemList) {
+      if (rule->rtReminderType == rtOnce || rule->rtReminderType == rtMoon)
+        continue;
+      if (rule->seStartEventType == seDefinedDateTime)
+        rule->dtStartEventTime = qv::Now();
+      else if (rule->seStartEventType == seDefinedTime)
+        rule->dtStartEventTime = qv::Frac(qv::Now());
+      else
+        continue;
+      if (Save() != 1)
+        return false;
+      Load(iObjectID, nullptr, false);
+      return true;
+    }
+    return false;
+  } catch (const std::exception &e) {
+    LogFailure("ResetPeriodical", QString::fromStdString(e.what()));
+    return false;
+  }
+}
+
+void TReminder::ClearHistory() {
+  for (const auto &rule : ReminderItemList)
+    rule->slHistory.clear();
+}
+
+// --- owner, windows and actions ------------------------------------------------
+
+void TReminder::InitReminderCallBack(TReminderCallBack A_ReminderCallBack) {
+  ReminderCallBack = std::move(A_ReminderCallBack);
+}
+
+void TReminder::CallOwner(int iOperationType) {
+  if (ReminderCallBack)
+    ReminderCallBack(iOperationType, this);
+}
+
+void TReminder::CreateMessage() {
+  try {
+    if (ReminderMessage)
+      return;
+    ReminderMessage = ReminderHost().CreateMessageWindow(*this);
+    if (ReminderMessage)
+      ReminderMessage->Init(iObjectID, sIniFile, [this](int iOperationType, double rData) {
+        MessageCallBack(iOperationType, rData);
+      });
+  } catch (const std::exception &e) {
+    LogFailure("CreateMessage", QString::fromStdString(e.what()));
+  }
+}
+
+void TReminder::DestroyMessage() {
+  if (ReminderMessage)
+    ReminderHost().FreeMessageWindow(std::exchange(ReminderMessage, nullptr));
+}
+
+void TReminder::CreateAction() {
+  if (ReminderAction)
+    return;
+  ReminderAction = std::make_unique<TReminderAction>();
+  ReminderAction->Init(iObjectID, sIniFile, bRunActionActive);
+}
+
+void TReminder::DestroyAction() { ReminderAction.reset(); }
+
+void TReminder::EnableDisableAction(bool flag) {
+  try {
+    if (flag || bRunActionActive) {
+      // Fresh from the file, switched by the reminder's own actions switch.
+      ReminderAction.reset();
+      CreateAction();
+    } else {
+      DestroyAction();
+    }
+  } catch (const std::exception &e) {
+    LogFailure("EnableDisableAction", QString::fromStdString(e.what()));
+  }
+}
+
+void TReminder::MessageCallBack(int iOperationType, double rData) {
+  try {
+    switch (iOperationType) {
+    case 1:
+      CallOwner(1);
+      break;
+    case 2:
+      SetReminderActive(false);
+      CallOwner(2);
+      break;
+    case 3:
+      CallOwner(3);
+      break;
+    case 4:
+      SetRemindIn(rData);
+      break;
+    case 5:
+      ReminderHost().StopPlaySound();
+      break;
+    case 6:
+      SetReminderCountDownActive(false);
+      CallOwner(2);
+      break;
+    case 7:
+      SetReminderMessageActive(false);
+      CallOwner(2);
+      break;
+    case 8:
+    case 9:
+      CallOwner(4);
+      break;
+    case 10:
+      DestroyMessage(); // the message window has closed
+      break;
+    case 11:
+      CallOwner(5); // the owner may free this reminder: nothing may follow
+      break;
+    default:
+      break;
+    }
+  } catch (const std::exception &e) {
+    LogFailure("MessageCallBack", QString::fromStdString(e.what()));
+  }
+}

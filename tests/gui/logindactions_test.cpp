@@ -1,0 +1,253 @@
+// The system actions through logind, against a mocked logind (python3-dbusmock's
+// "logind" template) on a private bus standing in for the system bus. Nothing
+// here talks to the real machine's logind.
+
+#include "app/log.h"
+#include "platform/linux/logindactions.h"
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.login1");
+const QString kManagerPath = QStringLiteral("/org/freedesktop/login1");
+const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
+const QString kMock = QStringLiteral("org.freedesktop.DBus.Mock");
+const QString kSessionPath = QStringLiteral("/org/freedesktop/login1/session/c7");
+const QString kBusName = QStringLiteral("qv-logind-test");
+
+// Processes events until done() holds or the time is up.
+bool WaitFor(const std::function<bool()> &done, int iMSecs = 5000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > iMSecs)
+      return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(10);
+  }
+  return true;
+}
+
+// Sets an environment variable for one test and restores it afterwards.
+class TScopedEnv {
+public:
+  TScopedEnv(const char *AName, const QByteArray &value) : name(AName) {
+    had = qEnvironmentVariableIsSet(name);
+    old = qgetenv(name);
+    if (value.isNull())
+      qunsetenv(name);
+    else
+      qputenv(name, value);
+  }
+  ~TScopedEnv() {
+    if (had)
+      qputenv(name, old);
+    else
+      qunsetenv(name);
+  }
+
+private:
+  const char *name;
+  bool had = false;
+  QByteArray old;
+};
+
+class LogindActions : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty() ||
+        !QFileInfo::exists(python)) {
+      sSkip = QStringLiteral("dbus-daemon or python3 is missing");
+      return;
+    }
+    daemon = new QProcess;
+    daemon->start(QStringLiteral("dbus-daemon"),
+                  {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                   QStringLiteral("--print-address=1")});
+    if (!daemon->waitForStarted(5000) || !daemon->waitForReadyRead(5000)) {
+      sSkip = QStringLiteral("the private bus did not start");
+      return;
+    }
+    sAddress = QString::fromUtf8(daemon->readLine()).trimmed();
+
+    mock = new QProcess;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), sAddress);
+    mock->setProcessEnvironment(env);
+    mock->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    mock->start(python, {QStringLiteral("-m"), QStringLiteral("dbusmock"),
+                         QStringLiteral("--template"), QStringLiteral("logind")});
+    QDBusConnection bus = QDBusConnection::connectToBus(sAddress, kBusName);
+    const bool up = WaitFor([&] {
+      return mock->state() == QProcess::Running && bus.isConnected() &&
+             bus.interface()->isServiceRegistered(kService).value();
+    }, 15000);
+    if (!up) {
+      sSkip = QStringLiteral("python3-dbusmock's logind template did not come up");
+      return;
+    }
+    // One session of this user, also found by this process's id.
+    QDBusMessage add = QDBusMessage::createMethodCall(kService, kManagerPath, kMock,
+                                                      QStringLiteral("AddSession"));
+    add << QStringLiteral("c7") << QStringLiteral("seat0") << uint(::getuid())
+        << QStringLiteral("tester") << true;
+    QDBusMessage byPid = QDBusMessage::createMethodCall(kService, kManagerPath, kMock,
+                                                        QStringLiteral("AddMethod"));
+    byPid << kManager << QStringLiteral("GetSessionByPID") << QStringLiteral("u")
+          << QStringLiteral("o") << QStringLiteral("ret = '") + kSessionPath + u'\'';
+    for (const QDBusMessage &m : {add, byPid}) {
+      const QDBusMessage reply = bus.call(m);
+      if (reply.type() != QDBusMessage::ReplyMessage) {
+        sSkip = QStringLiteral("setting up the mock failed: ") + reply.errorMessage();
+        return;
+      }
+    }
+  }
+
+  static void TearDownTestSuite() {
+    QDBusConnection::disconnectFromBus(kBusName);
+    for (QProcess *p : {mock, daemon})
+      if (p) {
+        p->kill();
+        p->waitForFinished(5000);
+        delete p;
+      }
+    mock = daemon = nullptr;
+  }
+
+  void SetUp() override {
+    if (!sSkip.isEmpty())
+      GTEST_SKIP() << sSkip.toStdString();
+    Call(kManagerPath, QStringLiteral("ClearCalls"), {});
+    Call(kSessionPath, QStringLiteral("ClearCalls"), {});
+  }
+
+  QDBusConnection Bus() const { return QDBusConnection::connectToBus(sAddress, kBusName); }
+
+  QDBusMessage Call(const QString &path, const QString &method, const QVariantList &args) const {
+    QDBusMessage m = QDBusMessage::createMethodCall(kService, path, kMock, method);
+    m.setArguments(args);
+    return Bus().call(m);
+  }
+
+  // The arguments of every call of that method on that object, oldest first.
+  QList<QVariantList> Calls(const QString &path, const QString &method) const {
+    const QDBusMessage reply = Call(path, QStringLiteral("GetMethodCalls"), {method});
+    QList<QVariantList> out;
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+      return out;
+    const QDBusArgument arg = reply.arguments().constFirst().value<QDBusArgument>();
+    arg.beginArray();
+    while (!arg.atEnd()) {
+      quint64 when = 0;
+      QVariantList args;
+      arg.beginStructure();
+      arg >> when >> args;
+      arg.endStructure();
+      out << args;
+    }
+    arg.endArray();
+    return out;
+  }
+
+  // Waits until the object has seen the method once, and answers its arguments.
+  QVariantList WaitForCall(const QString &path, const QString &method) const {
+    QList<QVariantList> calls;
+    WaitFor([&] {
+      calls = Calls(path, method);
+      return !calls.isEmpty();
+    });
+    EXPECT_EQ(calls.size(), 1) << method.toStdString();
+    return calls.value(0);
+  }
+
+  static inline QProcess *daemon = nullptr;
+  static inline QProcess *mock = nullptr;
+  static inline QString sAddress;
+  static inline QString sSkip;
+};
+
+TEST_F(LogindActions, PowerOffAndRebootAskTheManagerInteractively) {
+  TLogindActions actions(Bus());
+  QString error;
+  ASSERT_TRUE(actions.PowerOff(false, error)) << error.toStdString();
+  EXPECT_EQ(WaitForCall(kManagerPath, QStringLiteral("PowerOff")), QVariantList({true}));
+  ASSERT_TRUE(actions.Reboot(true, error)) << error.toStdString();
+  EXPECT_EQ(WaitForCall(kManagerPath, QStringLiteral("Reboot")), QVariantList({true}));
+}
+
+TEST_F(LogindActions, LogOffEndsTheSessionNamedByTheEnvironment) {
+  TScopedEnv env("XDG_SESSION_ID", "c7");
+  TLogindActions actions(Bus());
+  QString error;
+  EXPECT_EQ(actions.SessionPath(error), kSessionPath);
+  ASSERT_TRUE(actions.LogOff(true, error)) << error.toStdString();
+  WaitForCall(kSessionPath, QStringLiteral("Terminate"));
+  EXPECT_EQ(Calls(kManagerPath, QStringLiteral("GetSession")).value(0), QVariantList({"c7"}));
+  EXPECT_TRUE(Calls(kManagerPath, QStringLiteral("GetSessionByPID")).isEmpty());
+}
+
+TEST_F(LogindActions, LockFindsTheSessionOfThisProcess) {
+  TScopedEnv env("XDG_SESSION_ID", QByteArray());
+  TLogindActions actions(Bus());
+  QString error;
+  ASSERT_TRUE(actions.LockSession(error)) << error.toStdString();
+  WaitForCall(kSessionPath, QStringLiteral("Lock"));
+  EXPECT_EQ(Calls(kManagerPath, QStringLiteral("GetSessionByPID")).value(0),
+            QVariantList({uint(::getpid())}));
+  EXPECT_TRUE(Calls(kSessionPath, QStringLiteral("Terminate")).isEmpty());
+}
+
+TEST_F(LogindActions, AnErrorAnswerIsLoggedWhenItArrives) {
+  QStringList lines;
+  const TLogSink previous = SetLogSink(
+      [&](const QString &m, TLogType, TLogMessageTypes) { lines << m; }, 4);
+  {
+    // The mock hands out a path for any id; this one names no object.
+    TScopedEnv env("XDG_SESSION_ID", "ghost");
+    TLogindActions actions(Bus());
+    QString error;
+    EXPECT_TRUE(actions.LockSession(error));
+    EXPECT_TRUE(WaitFor([&] {
+      return std::any_of(lines.begin(), lines.end(), [](const QString &l) {
+        return l.startsWith(QStringLiteral("TLogindActions.Lock: "));
+      });
+    })) << lines.join('\n').toStdString();
+  }
+  SetLogSink(previous, previous ? 4 : -1);
+}
+
+TEST_F(LogindActions, WithoutABusEveryActionIsRefusedWithAReason) {
+  TLogindActions actions(QDBusConnection(QStringLiteral("qv-no-such-connection")));
+  QString error;
+  EXPECT_FALSE(actions.PowerOff(false, error));
+  EXPECT_FALSE(error.isEmpty());
+  error.clear();
+  EXPECT_FALSE(actions.LogOff(false, error));
+  EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(LogindMonitorOff, NeedsAnX11Display) {
+  // The tests run on the offscreen platform: there is no X display to ask.
+  TLogindActions actions(QDBusConnection(QStringLiteral("qv-no-such-connection")));
+  QString error;
+  EXPECT_FALSE(actions.MonitorOff(error));
+  EXPECT_TRUE(error.contains(QStringLiteral("X11")));
+}
+
+} // namespace
