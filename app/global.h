@@ -5,6 +5,7 @@
 
 #include "app/datetime.h"
 #include "app/log.h"
+#include "app/services_model.h"
 #include "schedule/intervalrecord.h"
 
 #include <QString>
@@ -80,6 +81,13 @@ public:
   // The log entry point of the services object (level filter, then the log).
   void AddToLog(const QString &sMessage, TLogType LogType, TLogMessageTypes LogMessageTypes);
 
+  // --- sounds (app/services_model.cpp): one at a time, through SoundPlayer() ---
+  // Plays a WAV or MP3 file after stopping the one that plays; false for an
+  // empty name, "<no file selected>", a missing file or one the player refuses.
+  bool PlaySound(const QString &sFile);
+  bool StopPlaySound();
+  bool IsSoundPlaying() const;
+
   bool GetDateTimeInterval(TIntervalRecord &ir, TDateTime dtFrom, TDateTime dtTo);
   void ResetDateTimeInterval(TIntervalRecord &ir);
   int GetDayCount(int iYear, int iMonth);
@@ -99,6 +107,10 @@ public:
   // Where messages the user must see go (the log message window); set by the UI.
   TLog::TLogMessageCallBack fShowMessage;
   bool bClosing = false;
+  // The displays (rebuilt by the user interface on every display change) and
+  // the stay-on-top nesting (app/services_model.h, app/ui/services.h).
+  TMonitorTable Monitors;
+  TStayOnTopState StayOnTop;
 };
 
 extern TformGlobal *formGlobal;

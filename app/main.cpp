@@ -3,12 +3,17 @@
 
 #include "app/global.h"
 #include "app/ui/mainwindow.h"
+#include "app/ui/services.h"
 #include "app/ui/singleinstance.h"
 #include "platform/folders.h"
 #include "platform/handoff.h"
+#include "platform/linux/logindactions.h"
+#include "platform/linux/secretstore_libsecret.h"
+#include "platform/linux/soundcommand.h"
 #include "platform/linux/unixsignals.h"
 #include "platform/linux/x11sessioninfo.h"
 #include "schedule/nextruns.h"
+#include "settings/ui/options.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -19,6 +24,12 @@ int main(int argc, char *argv[]) {
     QCoreApplication core(argc, argv);
     QTextStream out(stdout), err(stderr);
     return RunNextRunsCommand(core.arguments().mid(1), out, err);
+  }
+  // Plays sound files and exits: for trying sounds and for the sound output's test.
+  if (argc > 1 && qstrcmp(argv[1], "--play-sound") == 0) {
+    QCoreApplication core(argc, argv);
+    QTextStream out(stdout), err(stderr);
+    return RunPlaySoundCommand(core.arguments().mid(2), out, err);
   }
   QApplication::setOrganizationName(QStringLiteral("Marrowvane"));
   QApplication::setApplicationName(QStringLiteral("Quorvant"));
@@ -42,13 +53,31 @@ int main(int argc, char *argv[]) {
 
   TformMain formMain;
   TformGlobal global;
+  TGlobalServices services;
   TX11SessionInfo sessionInfo;
   SetSessionInfo(&sessionInfo);
+  // The desktop's keyring holds the proxy password; logind carries out power actions.
+  SetSecretStore(&SystemSecretStore());
+  TLogindActions systemActions;
+  SetSystemActions(&systemActions);
   InstallQuitSignals([&formMain] { formMain.CloseApp(); });
 
+  // What the tray menu, the command messages and the notifications open.
+  TMainWindowHooks &hooks = formMain.Hooks;
+  hooks.ShowOptionsDialog = ShowOptionsDialog;
+  hooks.ApplyOptionsToApp = ApplyOptionsToApp;
+  hooks.ShowAbout = [&services] { services.ShowAbout(); };
+  hooks.ShowHelp = [&services](int iContextID) { services.ShowHelp(iContextID); };
+  hooks.ShowQuickstart = [&services] { services.ShowQuickstart(); };
+  hooks.OpenLink = [&services](const QString &sLink) { services.OpenLink(sLink, false); };
+  hooks.InitMonitor = [&services] { services.InitMonitor(); };
+
   formMain.Init(arguments, folders);
+  services.Init();
   const int result = QApplication::exec();
+  services.DeInit();
   formMain.DeInit();
+  SetSystemActions(nullptr);
   SetSessionInfo(nullptr);
   return result;
 }
