@@ -4,7 +4,10 @@
 #include "app/inifile.h"
 #include "app/log.h"
 #include "app/values.h"
+#include "platform/secretstore.h"
 
+#include <QFileInfo>
+#include <QStringDecoder>
 #include <climits>
 #include <exception>
 
@@ -13,6 +16,8 @@ const QString TOptionsData::sHolidaysSection = QStringLiteral("Holidays");
 const QString TOptionsData::sGeneralKey = QStringLiteral("General");
 const QString TOptionsData::sEasterKey = QStringLiteral("Easter");
 const QString TOptionsData::sOptionsSection = QStringLiteral("options");
+const QString TOptionsData::sScriptHotKeysSection = QStringLiteral("ScriptHotKeys");
+const QString TOptionsData::sProxyPasswordKey = QStringLiteral("sAuctionProxyPassword");
 
 namespace {
 
@@ -37,7 +42,10 @@ QString AttributeValue(const QString &s) {
 TOptionsData::TOptionsData() = default;
 
 TOptionsData::TOptionsData(const TOptionsData &Other)
-    : TOptionValues(Other), TCalendarValues(Other) {
+    : TOptionValues(Other), TCalendarValues(Other), listScriptHotKey(Other.listScriptHotKey),
+      sAuctionProxyPassword(Other.sAuctionProxyPassword),
+      sAuctionProxyPasswordNotStored(Other.sAuctionProxyPasswordNotStored),
+      bProxyPasswordKept(Other.bProxyPasswordKept), sProxyPasswordKept(Other.sProxyPasswordKept) {
   BindEasterList();
 }
 
@@ -45,6 +53,11 @@ TOptionsData &TOptionsData::operator=(const TOptionsData &Other) {
   if (this != &Other) {
     TOptionValues::operator=(Other);
     TCalendarValues::operator=(Other);
+    listScriptHotKey = Other.listScriptHotKey;
+    sAuctionProxyPassword = Other.sAuctionProxyPassword;
+    sAuctionProxyPasswordNotStored = Other.sAuctionProxyPasswordNotStored;
+    bProxyPasswordKept = Other.bProxyPasswordKept;
+    sProxyPasswordKept = Other.sProxyPasswordKept;
     BindEasterList();
   }
   return *this;
@@ -231,8 +244,11 @@ bool TOptionsData::Load() {
     LogError("Load", QStringLiteral("no services object"));
     return false;
   }
-  const TMemIniFile ini(formGlobal->GetGlobalIni());
-  return Load(ini);
+  TMemIniFile ini(formGlobal->GetGlobalIni());
+  bool ok = Load(ini);
+  if (TakeProxyPassword(ini))
+    ok = ini.UpdateFile() && ok;
+  return ok;
 }
 
 bool TOptionsData::Save() const {
@@ -242,11 +258,18 @@ bool TOptionsData::Save() const {
   }
   TMemIniFile ini(formGlobal->GetGlobalIni());
   const bool ok = Save(ini);
+  StoreProxyPassword(ini);
   return ini.UpdateFile() && ok;
 }
 
 bool TOptionsData::Load(const TCustomIniFile &Ini) {
+  sAuctionProxyPassword.clear();
+  sAuctionProxyPasswordNotStored.clear();
+  bProxyPasswordKept = false;
+  sProxyPasswordKept.clear();
   bool ok = LoadOptions(Ini);
+  ClearObjectsList(listScriptHotKey);
+  ok = LoadScriptHotKeyList(Ini) && ok;
   ok = LoadCalendar(Ini) && ok;
   return ok;
 }
@@ -254,6 +277,7 @@ bool TOptionsData::Load(const TCustomIniFile &Ini) {
 bool TOptionsData::Save(TCustomIniFile &Ini) const {
   bool ok = SaveOptions(Ini);
   ok = SaveCalendar(Ini) && ok;
+  ok = SaveScriptHotKeyList(Ini) && ok;
   return ok;
 }
 
@@ -472,4 +496,209 @@ void TOptionsData::CopyEasterListFrom(const TEasterList &List) {
   } catch (const std::exception &e) {
     LogError("CopyEasterListFrom", e);
   }
+}
+
+// --- script shortcuts -------------------------------------------------------------
+
+bool TOptionsData::LoadScriptHotKeyList(const TCustomIniFile &Ini) {
+  try {
+    const QStringList keys = Ini.ReadSection(sScriptHotKeysSection);
+    for (const QString &key : keys) {
+      const QString s = Ini.ReadString(sScriptHotKeysSection, key, QString());
+      listScriptHotKey.emplace_back(qv::GetParam(s, QStringLiteral("Script")),
+                                    qv::GetParam(s, QStringLiteral("Comment")),
+                                    qv::StrToIntDef(qv::GetParam(s, QStringLiteral("HotKey")), 0));
+    }
+    return true;
+  } catch (const std::exception &e) {
+    LogError("LoadScriptHotKeyList", e);
+    return false;
+  }
+}
+
+QString TOptionsData::PackScriptHotKey(const TScriptHotKey &HotKey) {
+  return QStringLiteral("<HotKey=\"%1\" Script=\"%2\" Comment=\"%3\">")
+      .arg(QString::number(HotKey.iHotKey), HotKey.sScript, HotKey.sComment);
+}
+
+bool TOptionsData::SaveScriptHotKeyList(TCustomIniFile &Ini) const {
+  try {
+    bool ok = Ini.EraseSection(sScriptHotKeysSection);
+    for (size_t i = 0; i < listScriptHotKey.size(); ++i)
+      ok = Ini.WriteString(sScriptHotKeysSection, QString::number(i),
+                           PackScriptHotKey(listScriptHotKey[i])) &&
+           ok;
+    if (!ok)
+      LogError("SaveScriptHotKeyList",
+               QStringLiteral("cannot write [") + sScriptHotKeysSection + u']');
+    return ok;
+  } catch (const std::exception &e) {
+    LogError("SaveScriptHotKeyList", e);
+    return false;
+  }
+}
+
+void TOptionsData::CopyScriptHotKeyList(const TScriptHotKeyList &From, TScriptHotKeyList &To) {
+  try {
+    if (&From == &To)
+      return;
+    ClearObjectsList(To);
+    To.reserve(From.size());
+    for (const TScriptHotKey &h : From) {
+      TScriptHotKey copy;
+      copy.Assign(h);
+      To.push_back(copy);
+    }
+  } catch (const std::exception &e) {
+    LogError("CopyScriptHotKeyList", e);
+  }
+}
+
+void TOptionsData::ClearObjectsList(TScriptHotKeyList &List) { List.clear(); }
+
+// --- the proxy password ---------------------------------------------------------
+
+namespace {
+
+int HexDigit(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= u'0' && u <= u'9')
+    return u - u'0';
+  if (u >= u'A' && u <= u'F')
+    return u - u'A' + 10;
+  if (u >= u'a' && u <= u'f')
+    return u - u'a' + 10;
+  return -1;
+}
+
+QString SecretLabel() { return QStringLiteral("Quorvant: auction proxy password"); }
+
+} // namespace
+
+QString TOptionsData::DecodeProxyPassword(const QString &sHex) {
+  QByteArray bytes;
+  bytes.reserve(sHex.size() / 2);
+  for (qsizetype i = 0; i + 1 < sHex.size(); i += 2) {
+    const int hi = HexDigit(sHex[i]), lo = HexDigit(sHex[i + 1]);
+    bytes.append(char(hi < 0 || lo < 0 ? 0 : hi * 16 + lo));
+  }
+  bool ascii = true;
+  for (char c : bytes)
+    ascii = ascii && uchar(c) < 0x80;
+  if (!ascii) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString s = utf8.decode(bytes);
+    if (!utf8.hasError())
+      return s;
+  }
+  return QString::fromLatin1(bytes);
+}
+
+QString TOptionsData::ProxyPasswordSecretKey(const QString &sIniFileName) {
+  return QStringLiteral("AuctionProxyPassword|") + QFileInfo(sIniFileName).absoluteFilePath();
+}
+
+bool TOptionsData::TakeProxyPassword(TCustomIniFile &Ini) {
+  bool changed = false;
+  try {
+    TSecretStore *store = GetSecretStore();
+    const bool storeRuns = store && store->IsAvailable();
+    const QString key = ProxyPasswordSecretKey(Ini.FileName());
+    if (Ini.ValueExists(sOptionsSection, sProxyPasswordKey)) {
+      const QString old =
+          DecodeProxyPassword(Ini.ReadString(sOptionsSection, sProxyPasswordKey, QString()));
+      if (old.isEmpty()) {
+        // Older versions always wrote the key; an empty one carries nothing.
+        changed = Ini.DeleteKey(sOptionsSection, sProxyPasswordKey);
+      } else if (!storeRuns) {
+        sAuctionProxyPassword = old;
+        changed = Ini.DeleteKey(sOptionsSection, sProxyPasswordKey);
+        AddToLog(QStringLiteral("TOptionsData.TakeProxyPassword: no secret store; the proxy "
+                                "password is kept for this session only"),
+                 ltLevel1, ltDontShowMessage);
+        return changed;
+      } else {
+        sAuctionProxyPassword = old;
+        if (store->WriteSecret(key, SecretLabel(), old) != TSecretStore::ssOk) {
+          // The file keeps it until a later load or save can move it.
+          LogError("TakeProxyPassword",
+                   QStringLiteral("the secret store refused the proxy password"));
+          return false;
+        }
+        bProxyPasswordKept = true;
+        sProxyPasswordKept = old;
+        changed = Ini.DeleteKey(sOptionsSection, sProxyPasswordKey);
+        AddToLog(QStringLiteral("TOptionsData.TakeProxyPassword: the proxy password was moved "
+                                "to the secret store"),
+                 ltLevel2, ltDontShowMessage);
+        return changed;
+      }
+    }
+    if (storeRuns && !sAuctionProxyUser.isEmpty()) {
+      QString value;
+      const TSecretStore::TStatus st = store->ReadSecret(key, value);
+      if (st == TSecretStore::ssOk) {
+        sAuctionProxyPassword = value;
+        bProxyPasswordKept = true;
+        sProxyPasswordKept = value;
+      } else if (st != TSecretStore::ssNotFound) {
+        LogError("TakeProxyPassword",
+                 QStringLiteral("cannot read the proxy password from the secret store"));
+      }
+    }
+    return changed;
+  } catch (const std::exception &e) {
+    LogError("TakeProxyPassword", e);
+    return changed;
+  }
+}
+
+bool TOptionsData::StoreProxyPassword(TCustomIniFile &Ini) const {
+  bool changed = false;
+  try {
+    TSecretStore *store = GetSecretStore();
+    const bool hasOld = Ini.ValueExists(sOptionsSection, sProxyPasswordKey);
+    if (!store || !store->IsAvailable()) {
+      bProxyPasswordKept = false;
+      sProxyPasswordKept.clear();
+      if (hasOld)
+        changed = Ini.DeleteKey(sOptionsSection, sProxyPasswordKey);
+      if (!sAuctionProxyPassword.isEmpty())
+        AddToLog(QStringLiteral("TOptionsData.StoreProxyPassword: no secret store; the proxy "
+                                "password is kept for this session only"),
+                 ltLevel2, ltDontShowMessage);
+      return changed;
+    }
+    // The store is only asked when its content must change (no needless unlock
+    // prompts): a new password is written, a cleared one removed.
+    const bool same = bProxyPasswordKept ? sProxyPasswordKept == sAuctionProxyPassword
+                                         : sAuctionProxyPassword.isEmpty();
+    if (!same) {
+      const QString key = ProxyPasswordSecretKey(Ini.FileName());
+      const TSecretStore::TStatus st =
+          sAuctionProxyPassword.isEmpty()
+              ? store->DeleteSecret(key)
+              : store->WriteSecret(key, SecretLabel(), sAuctionProxyPassword);
+      if (st != TSecretStore::ssOk) {
+        bProxyPasswordKept = false;
+        sProxyPasswordKept.clear();
+        LogError("StoreProxyPassword",
+                 QStringLiteral("the secret store refused the proxy password; it is kept for "
+                                "this session only"));
+        return false;
+      }
+      bProxyPasswordKept = true;
+      sProxyPasswordKept = sAuctionProxyPassword;
+    }
+    if (hasOld)
+      changed = Ini.DeleteKey(sOptionsSection, sProxyPasswordKey);
+    return changed;
+  } catch (const std::exception &e) {
+    LogError("StoreProxyPassword", e);
+    return changed;
+  }
+}
+
+QString TOptionsData::GetAuctionProxyPassword() const {
+  return sAuctionProxyPassword.isEmpty() ? sAuctionProxyPasswordNotStored : sAuctionProxyPassword;
 }

@@ -1,11 +1,18 @@
 #pragma once
 // The program's options: the section "options" of "qv.ini", the working week
-// (section "Workdays") and the holiday calendar (section "Holidays"). One
-// instance is owned by TformGlobal; any INI source can be read or written, so
-// the same code serves "qv.ini" and the holiday presets of "holiday_cfg.ini".
+// (section "Workdays"), the holiday calendar (section "Holidays") and the script
+// shortcuts (section "ScriptHotKeys"). One instance is owned by TformGlobal; any
+// INI source can be read or written, so the same code serves "qv.ini" and the
+// holiday presets of "holiday_cfg.ini".
+//
+// The proxy password is never written to a file: it lives in the desktop's
+// secret store (platform/secretstore.h), or, where none runs, in memory for the
+// running session only. A password that older versions wrote hex-encoded into
+// "qv.ini" is read once at load and removed from the file.
 
 #include "app/datetime.h"
 #include "settings/holidaydata.h"
+#include "settings/scripthotkey.h"
 
 #include <QString>
 #include <QStringList>
@@ -79,6 +86,8 @@ public:
   static const QString sGeneralKey;      // "General"
   static const QString sEasterKey;       // "Easter"
   static const QString sOptionsSection;  // "options"
+  static const QString sScriptHotKeysSection; // "ScriptHotKeys"
+  static const QString sProxyPasswordKey;     // "sAuctionProxyPassword" (older files only)
 
   // Every option at its default, empty holiday and Easter lists, the default
   // working week.
@@ -91,17 +100,22 @@ public:
   // --- everything ---
   // Init: Load.
   bool Init();
-  // Reads "qv.ini" of the services object (false without one).
+  // Reads "qv.ini" of the services object (false without one), then the proxy
+  // password (TakeProxyPassword; the file is rewritten when an old password
+  // value was taken out of it).
   bool Load();
-  // Writes "qv.ini" of the services object (false without one).
+  // Writes "qv.ini" of the services object (false without one) and keeps the
+  // proxy password (StoreProxyPassword).
   bool Save() const;
-  // Reads every option key with its default, then the working week, the
-  // holidays, their general values and the Easter list. A value outside its
-  // range takes the default. False when a part failed (logged); what was not
-  // read keeps its default.
+  // Reads every option key with its default, then the script shortcuts, the
+  // working week, the holidays, their general values and the Easter list. A
+  // value outside its range takes the default. Replaces what was loaded before
+  // (the shortcut list too) and forgets the proxy passwords in memory. False
+  // when a part failed (logged); what was not read keeps its default.
   bool Load(const TCustomIniFile &Ini);
   // Writes every option key in table order ("LogLevel" from the services
-  // object, when there is one), then the working week and the holidays.
+  // object, when there is one), then the working week, the holidays and the
+  // script shortcuts.
   bool Save(TCustomIniFile &Ini) const;
   // Reads and writes the keys of the section "options" only.
   bool LoadOptions(const TCustomIniFile &Ini);
@@ -149,8 +163,55 @@ public:
   // Points every holiday rule at this object's Easter list.
   void BindEasterList();
 
+  // --- script shortcuts ---
+  // Appends one binding per key of "ScriptHotKeys", whatever the key's name, in
+  // file order: attribute strings with "HotKey" (default 0), "Script", "Comment".
+  bool LoadScriptHotKeyList(const TCustomIniFile &Ini);
+  // Erases the section and writes the list with keys "0", "1", ... in list order.
+  bool SaveScriptHotKeyList(TCustomIniFile &Ini) const;
+  // Replaces the target's bindings with copies of the source's.
+  static void CopyScriptHotKeyList(const TScriptHotKeyList &From, TScriptHotKeyList &To);
+  static void ClearObjectsList(TScriptHotKeyList &List);
+  // <HotKey="n" Script="..." Comment="...">
+  static QString PackScriptHotKey(const TScriptHotKey &HotKey);
+
+  // --- the proxy password ---
+  // An older file's value: two hexadecimal digits per character code (an
+  // invalid pair gives code 0); bytes that form UTF-8 with non-ASCII characters
+  // are read as UTF-8 (longer passwords), other values as Latin-1 codes.
+  static QString DecodeProxyPassword(const QString &sHex);
+  // The key of the password in the secret store: bound to the settings file.
+  static QString ProxyPasswordSecretKey(const QString &sIniFileName);
+  // At load: an old value in the section "options" is read once and taken out
+  // of Ini: into the secret store when one runs (kept in Ini when the store
+  // fails), else into memory for this session only. Without an old value the
+  // password is read from the store when a proxy user is set. True when Ini
+  // was changed (the caller writes it).
+  bool TakeProxyPassword(TCustomIniFile &Ini);
+  // At save: the password goes to the secret store (an empty one is removed
+  // from it); without a store it stays in memory for this session only. An old
+  // value still in Ini is removed unless the store failed. True when Ini was
+  // changed.
+  bool StoreProxyPassword(TCustomIniFile &Ini) const;
+  // Whether the secret store holds sAuctionProxyPassword (after the last load or save).
+  bool IsProxyPasswordKept() const { return bProxyPasswordKept; }
+  // The password a proxy connection uses: the stored one, else the one entered
+  // earlier in this run (empty: ask the user).
+  QString GetAuctionProxyPassword() const;
+
   // The weekday record of an instant (its weekday, Sunday first). A working week
   // with fewer than seven entries yields a day off.
   const TWorkdayData &GetWorkdayData(TDateTime dtValue) const;
 
+  TScriptHotKeyList listScriptHotKey;
+  // The proxy password in memory (see above).
+  QString sAuctionProxyPassword;
+  // A password the user typed when asked during this run; memory only, cleared at every load.
+  QString sAuctionProxyPasswordNotStored;
+
+private:
+  // What the secret store holds, as far as this object knows (saving skips an
+  // unchanged password; kept across const saves).
+  mutable bool bProxyPasswordKept = false;
+  mutable QString sProxyPasswordKept;
 };

@@ -1,0 +1,47 @@
+#include "settings/ui/options.h"
+
+#include "app/global.h"
+#include "app/log.h"
+#include "settings/ui/formoptions.h"
+
+#include <QGuiApplication>
+#include <exception>
+
+bool ShowOptionsDialog(QWidget *parent, int iPage) {
+  try {
+    if (!formGlobal || !formGlobal->OptionsData) {
+      AddToLog(QStringLiteral("TformOptions.ShowOptionsDialog: no options"), ltLevel0,
+               ltDontShowMessage);
+      return false;
+    }
+    TformOptions form(*formGlobal->OptionsData, parent);
+    form.SetPage(iPage & 0x7F);
+    return form.exec() == QDialog::Accepted;
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("TformOptions.ShowOptionsDialog: ") + QString::fromUtf8(e.what()),
+             ltLevel0, ltDontShowMessage);
+    return false;
+  }
+}
+
+void ApplyOptionsToApp() {
+  try {
+    if (!formGlobal || !formGlobal->OptionsData)
+      return;
+    QV_LOG(ltLevel4, ltDontShowMessage, QStringLiteral("ApplyOptionsToApp"));
+    // In this order, as the subsystems join the program:
+    // 1. The auction basket window is created and shown when bShowAuctionBasket
+    //    is on, or destroyed when off (the auction basket, objects/auction).
+    // 2. The automatic time synchronisation is switched on or off with
+    //    SetAutoSynchTime (timesync/).
+    // 3. Every floating window gets the floating-window options: stay on top,
+    //    drag out of the desktop, transparency (floating/).
+    // 4. Every reminder message window gets the message-window options: stay
+    //    on top, taskbar button, transparency, position (objects/reminder).
+    // None of these windows exists in the program yet, so there is nothing to
+    // apply; sounds and the log level are read where they are used.
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("TformGlobal.ApplyOptionsToApp: ") + QString::fromUtf8(e.what()),
+             ltLevel0, ltDontShowMessage);
+  }
+}
