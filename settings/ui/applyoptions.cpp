@@ -2,6 +2,7 @@
 
 #include "app/global.h"
 #include "app/log.h"
+#include "objects/reminder/ui/messagelist.h"
 #include "settings/ui/formoptions.h"
 
 #include <QGuiApplication>
@@ -36,10 +37,11 @@ void ApplyOptionsToApp() {
     //    SetAutoSynchTime (timesync/).
     // 3. Every floating window gets the floating-window options: stay on top,
     //    drag out of the desktop, transparency (floating/).
+    // The first three subsystems do not exist in the program yet; sounds and
+    // the log level are read where they are used.
     // 4. Every reminder message window gets the message-window options: stay
-    //    on top, taskbar button, transparency, position (objects/reminder).
-    // None of these windows exists in the program yet, so there is nothing to
-    // apply; sounds and the log level are read where they are used.
+    //    on top, taskbar button, transparency.
+    ApplyOptionsToMsgList();
   } catch (const std::exception &e) {
     AddToLog(QStringLiteral("TformGlobal.ApplyOptionsToApp: ") + QString::fromUtf8(e.what()),
              ltLevel0, ltDontShowMessage);
