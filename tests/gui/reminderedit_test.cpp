@@ -1,0 +1,478 @@
+// The reminder editor driven as a user would: kinds, rule fields, several
+// rules, the rule details dialog, the time presets, OK, Apply and Cancel, and
+// what reaches the reminder file.
+
+#include "app/datetime.h"
+#include "app/global.h"
+#include "app/inifile.h"
+#include "app/resourcestrings.h"
+#include "objects/reminder/reminder.h"
+#include "objects/reminder/ui/actionedit.h"
+#include "objects/reminder/ui/addtime.h"
+#include "objects/reminder/ui/beforeafter.h"
+#include "objects/reminder/ui/messageedit.h"
+#include "objects/reminder/ui/newtime.h"
+#include "objects/reminder/ui/nextrun.h"
+#include "objects/reminder/ui/reminderedit.h"
+#include "schedule/nextruns.h"
+#include "support/testsupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// Acts on the next modal dialog of type T that opens while the code under
+// test waits in it. A dialog that does not open in time is a failure, and the
+// modal window open then is closed so that the test cannot hang.
+template <class T> std::shared_ptr<bool> OnModal(std::function<void(T *)> action) {
+  auto seen = std::make_shared<bool>(false);
+  auto *timer = new QTimer(qApp);
+  auto tries = std::make_shared<int>(0);
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [=] {
+    if (T *w = dynamic_cast<T *>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      *seen = true;
+      action(w);
+      return;
+    }
+    if (++*tries > 500) {
+      timer->stop();
+      timer->deleteLater();
+      ADD_FAILURE() << "the expected dialog did not open";
+      if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+        d->reject();
+    }
+  });
+  timer->start();
+  return seen;
+}
+
+QTime T(int h, int m, int s = 0) { return QTime(h, m, s); }
+
+class ReminderEditTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!formGlobal)
+      own = std::make_unique<TformGlobal>();
+    oldDataFolder = formGlobal->sDataFolder;
+    formGlobal->sDataFolder = dir.Path();
+    clock.SetLocal(qv::EncodeDateTime(2026, 3, 10, 10, 0, 0)); // a Tuesday
+    sFile = dir.File(QStringLiteral("reminder.ini"));
+  }
+  void TearDown() override { formGlobal->sDataFolder = oldDataFolder; }
+
+  // A stored reminder with one daily rule at 09:00 (and a fraction of a second,
+  // as a rule made from the clock has) that has run this morning.
+  int StoreDailyWithHistory() {
+    TReminder r;
+    r.sIniFile = sFile;
+    r.slMessage = {QStringLiteral("Stand up")};
+    TReminderItem &rule = *r.ReminderItemList.front();
+    rule.sIniFile = sFile;
+    rule.rtReminderType = rtDay;
+    rule.dtRunDateTime = qv::EncodeDateTime(2026, 3, 1, 9, 0, 0) + 0.7 * qv::OneSecond;
+    rule.dtLastRun = rule.dtLastMainRun = qv::EncodeDateTime(2026, 3, 10, 9, 0, 0);
+    rule.dtStartRun = qv::EncodeDateTime(2026, 3, 1, 9, 0, 0);
+    EXPECT_EQ(r.Save(), 1);
+    return r.iObjectID;
+  }
+
+  std::unique_ptr<TReminder> Reload(int iID) {
+    auto r = std::make_unique<TReminder>();
+    r->sIniFile = sFile;
+    EXPECT_EQ(r->Load(iID, nullptr, false), 1);
+    return r;
+  }
+
+  qvtest::TempDir dir;
+  std::unique_ptr<TformGlobal> own;
+  QString oldDataFolder;
+  qv::TFakeClock clock;
+  qv::TScopedClock scoped{&clock};
+  QString sFile;
+};
+
+TEST_F(ReminderEditTest, BuildsOnceWeeklyAndMonthlyRulesThatReloadUnchanged) {
+  TReminder live;
+  live.sIniFile = sFile;
+  TformReminderEdit ed;
+  ed.Init(&live, 1);
+  ASSERT_EQ(ed.Reminder->ReminderItemList.size(), 1u);
+
+  // Rule 1: once, on 20 March at 14:30.
+  ed.sbOnce->click();
+  ed.deDate->setDate(QDate(2026, 3, 20));
+  ed.teTime->setTime(T(14, 30));
+  ed.mmMessage->setPlainText(QStringLiteral("Dentist\nbring card"));
+  EXPECT_TRUE(ed.rowOn->isVisibleTo(&ed));
+  EXPECT_FALSE(ed.rowEvery->isVisibleTo(&ed));
+
+  // Rule 2: every 2 weeks on Monday and Friday at 09:15, reminded 30 minutes before.
+  ed.cbMultiReminder->click();
+  ASSERT_TRUE(ed.wRules->isVisibleTo(&ed));
+  ed.btAddRule->click();
+  ASSERT_EQ(ed.lvRules->count(), 2);
+  ed.sbWeek->click();
+  EXPECT_TRUE(ed.rowWeekdays->isVisibleTo(&ed));
+  ed.seRepeatEvery->setValue(2);
+  EXPECT_EQ(ed.lbEveryUnit->text(), ResStr(rsWeeks));
+  ed.teTime->setTime(T(9, 15));
+  ed.sbDOW[2]->click();
+  ed.sbDOW[6]->click();
+  ed.sbDOW[1]->click(); // Sunday, the default day, off again
+  auto before = OnModal<TformReminderEditBeforeAfter>([](TformReminderEditBeforeAfter *d) {
+    EXPECT_EQ(d->pcPages->currentWidget(), d->tsRemindBefore);
+    d->seRemindBefore->setValue(30);
+    d->cbRemindBeforeUnit->setCurrentIndex(0); // minutes
+    d->btOK->click();
+  });
+  ed.cbRemindBefore->click(); // the first opening shows the rule details
+  EXPECT_TRUE(*before);
+
+  // Rule 3: monthly on the last Friday at 17:00, until the end of the year.
+  ed.btAddRule->click();
+  ed.sbMonth->click();
+  EXPECT_TRUE(ed.cbDOMType->isVisibleTo(&ed));
+  EXPECT_FALSE(ed.cbMonth->isVisibleTo(&ed));
+  ed.teTime->setTime(T(17, 0));
+  ed.seDOM->setValue(5);
+  ed.cbDOMType->setCurrentIndex(6); // Friday
+  auto bounds = OnModal<TformReminderEditBeforeAfter>([](TformReminderEditBeforeAfter *d) {
+    EXPECT_EQ(d->pcPages->currentWidget(), d->tsTimeBounds);
+    d->rbRunUntil->click();
+    d->deStopDate->setDate(QDate(2026, 12, 31));
+    d->teStopTime->setTime(QTime(23, 0));
+    d->btOK->click();
+  });
+  ed.cbTimeBound->click();
+  EXPECT_TRUE(*bounds);
+  // Ticking the box again after the first opening does not open the dialog.
+  ed.cbTimeBound->click();
+  ed.cbTimeBound->click();
+  EXPECT_TRUE(ed.cbTimeBound->isChecked());
+
+  ed.btOK->click();
+  EXPECT_EQ(ed.result(), QDialog::Accepted);
+  ASSERT_GT(live.iObjectID, 0);
+
+  auto r = Reload(live.iObjectID);
+  EXPECT_TRUE(r->bMultiReminder);
+  EXPECT_EQ(r->slMessage, QStringList({QStringLiteral("Dentist"), QStringLiteral("bring card")}));
+  ASSERT_EQ(r->ReminderItemList.size(), 3u);
+  const TReminderItem &once = *r->ReminderItemList[0];
+  EXPECT_EQ(once.rtReminderType, rtOnce);
+  EXPECT_TRUE(once.TimeInPrecision(once.dtRunDateTime, qv::EncodeDateTime(2026, 3, 20, 14, 30, 0)));
+  const TReminderItem &weekly = *r->ReminderItemList[1];
+  EXPECT_EQ(weekly.rtReminderType, rtWeek);
+  EXPECT_EQ(weekly.iRepeatEvery, 2);
+  TArray_DOW days;
+  days[2] = days[6] = 1;
+  EXPECT_EQ(weekly.arDOW, days);
+  EXPECT_TRUE(weekly.bRemindBeforeActive);
+  EXPECT_EQ(weekly.iRemindBeforeTime, 30);
+  EXPECT_EQ(weekly.rtRemindBeforeType, rtMinute);
+  const TReminderItem &monthly = *r->ReminderItemList[2];
+  EXPECT_EQ(monthly.rtReminderType, rtMonth);
+  EXPECT_EQ(monthly.iDOM, 5);
+  EXPECT_EQ(monthly.iDOMType, 6);
+  EXPECT_TRUE(monthly.bTimeBoundActive);
+  EXPECT_EQ(monthly.tbTimeBound, tbRunUntil);
+  EXPECT_TRUE(monthly.TimeInPrecision(monthly.dtStopDateTimeRun,
+                                      qv::EncodeDateTime(2026, 12, 31, 23, 0, 0)));
+  // March 2026 has four Fridays: the last one is the 27th.
+  const QList<TNextRun> runs = GetNextRuns(monthly, qv::Now(), 1);
+  ASSERT_FALSE(runs.isEmpty());
+  EXPECT_TRUE(monthly.TimeInPrecision(runs[0].dtRun, qv::EncodeDateTime(2026, 3, 27, 17, 0, 0)));
+
+  // A second editor shows the same rules as the first wrote them.
+  TformReminderEdit again;
+  again.Init(&live, 1);
+  EXPECT_EQ(again.lvRules->count(), 3);
+  again.SelectRule(1);
+  EXPECT_TRUE(again.sbWeek->isChecked());
+  EXPECT_EQ(again.teTime->time(), T(9, 15));
+  EXPECT_TRUE(again.sbDOW[2]->isChecked() && again.sbDOW[6]->isChecked());
+  EXPECT_FALSE(again.sbDOW[1]->isChecked());
+  EXPECT_TRUE(again.cbRemindBefore->isChecked());
+  again.SelectRule(2);
+  EXPECT_EQ(again.cbDOMType->currentIndex(), 6);
+  EXPECT_EQ(again.seDOM->value(), 5);
+}
+
+TEST_F(ReminderEditTest, CancelAfterEditsLeavesTheFileUntouched) {
+  const int id = StoreDailyWithHistory();
+  const QByteArray stored = qvtest::ReadAll(sFile);
+  TReminder live;
+  live.sIniFile = sFile;
+  ASSERT_EQ(live.Load(id, nullptr, false), 1);
+
+  TformReminderEdit ed;
+  ed.Init(&live, 1);
+  ed.teTime->setTime(T(11, 45));
+  ed.mmMessage->setPlainText(QStringLiteral("changed"));
+  ed.sbWeek->click();
+  ed.cbMultiReminder->click();
+  ed.btAddRule->click();
+  ed.sbMoon->click();
+  ed.cbEnableReminder->click();
+  ed.btCancel->click();
+  EXPECT_EQ(ed.result(), QDialog::Rejected);
+  EXPECT_EQ(qvtest::ReadAll(sFile), stored);
+  EXPECT_EQ(live.slMessage, QStringList({QStringLiteral("Stand up")}));
+}
+
+// Which edits of a stored daily rule reset its run history.
+TEST_F(ReminderEditTest, OnlyScheduleEditsResetTheRunHistory) {
+  struct Case {
+    const char *name;
+    std::function<void(TformReminderEdit &)> edit;
+    bool bReset;
+  };
+  const Case cases[] = {
+      {"message", [](TformReminderEdit &e) { e.mmMessage->setPlainText(QStringLiteral("Walk")); }, false},
+      {"remind-before switch", [](TformReminderEdit &e) {
+         e.ReminderItemCurrent->bRemindBeforeFirst = false;
+         e.cbRemindBefore->click();
+       }, false},
+      {"time of day", [](TformReminderEdit &e) { e.teTime->setTime(T(9, 30)); }, true},
+      {"every N", [](TformReminderEdit &e) { e.seRepeatEvery->setValue(2); }, true},
+      {"kind", [](TformReminderEdit &e) { e.sbWeek->click(); }, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(sFile);
+    const int id = StoreDailyWithHistory();
+    TReminder live;
+    live.sIniFile = sFile;
+    ASSERT_EQ(live.Load(id, nullptr, false), 1);
+    TformReminderEdit ed;
+    ed.Init(&live, 1);
+    c.edit(ed);
+    ed.btOK->click();
+    auto r = Reload(id);
+    const TReminderItem &rule = *r->ReminderItemList.front();
+    if (c.bReset) {
+      EXPECT_EQ(rule.dtLastRun, 0);
+      EXPECT_EQ(rule.dtLastMainRun, 0);
+    } else {
+      EXPECT_EQ(rule.dtLastRun, qv::EncodeDateTime(2026, 3, 10, 9, 0, 0));
+      EXPECT_EQ(rule.dtLastMainRun, qv::EncodeDateTime(2026, 3, 10, 9, 0, 0));
+    }
+  }
+}
+
+TEST_F(ReminderEditTest, WeekdaysRulesApplyAndNeverOccurs) {
+  TReminder live;
+  live.sIniFile = sFile;
+  int refreshed = 0;
+  live.InitReminderCallBack([&](int op, TReminder *) { refreshed += op == 2; });
+  TformReminderEdit ed;
+  ed.Init(&live, 1);
+
+  // The last selected weekday cannot be unselected.
+  ed.sbWeek->click();
+  for (int d = 1; d <= 7; ++d)
+    if (ed.sbDOW[size_t(d)]->isChecked())
+      ed.sbDOW[size_t(d)]->click();
+  int selected = 0;
+  for (int d = 1; d <= 7; ++d)
+    selected += ed.sbDOW[size_t(d)]->isChecked();
+  EXPECT_EQ(selected, 1);
+
+  // Deleting the only rule is refused without a question.
+  ed.cbMultiReminder->click();
+  ed.btDeleteRule->click(); // disabled
+  ed.DeleteRule();
+  EXPECT_EQ(ed.Reminder->ReminderItemList.size(), 1u);
+
+  // Copy takes the form's schedule and the rule's details; Delete asks first.
+  ed.ReminderItemCurrent->bRemindBeforeActive = true;
+  ed.ReminderItemCurrent->iRemindBeforeTime = 7;
+  ed.ShowReminderItem();
+  ed.btCopyRule->click();
+  ASSERT_EQ(ed.Reminder->ReminderItemList.size(), 2u);
+  EXPECT_EQ(ed.ReminderItemCurrent, ed.Reminder->ReminderItemList[1].get());
+  EXPECT_EQ(ed.ReminderItemCurrent->rtReminderType, rtWeek);
+  EXPECT_EQ(ed.ReminderItemCurrent->iRemindBeforeTime, 7);
+  auto cancel = OnModal<QMessageBox>([](QMessageBox *m) { m->button(QMessageBox::Cancel)->click(); });
+  ed.btDeleteRule->click();
+  EXPECT_TRUE(*cancel);
+  EXPECT_EQ(ed.Reminder->ReminderItemList.size(), 2u);
+  auto ok = OnModal<QMessageBox>([](QMessageBox *m) { m->button(QMessageBox::Ok)->click(); });
+  ed.btDeleteRule->click();
+  EXPECT_TRUE(*ok);
+  EXPECT_EQ(ed.Reminder->ReminderItemList.size(), 1u);
+  EXPECT_EQ(ed.lvRules->count(), 1);
+
+  // A once rule in the past never occurs.
+  ed.sbOnce->click();
+  ed.deDate->setDate(QDate(2026, 3, 9));
+  EXPECT_EQ(ed.btNextRun->text(), ResStr(rsNeverOccurs));
+  ed.deDate->setDate(QDate(2026, 3, 11));
+  EXPECT_NE(ed.btNextRun->text(), ResStr(rsNeverOccurs));
+
+  // The next-runs window follows the selected rule; Esc closes it.
+  ed.btNextRun->click();
+  ASSERT_NE(ed.formNextRun, nullptr);
+  EXPECT_TRUE(ed.formNextRun->isVisible());
+  EXPECT_EQ(ed.formNextRun->ReminderItem, ed.ReminderItemCurrent);
+  // The once rule with its remind-before 7 hours earlier.
+  ASSERT_EQ(ed.formNextRun->lvRuns->count(), 2);
+  EXPECT_EQ(ed.formNextRun->lvRuns->item(1)->text(),
+            qv::DateTimeToStr(ed.ReminderItemCurrent->dtRunDateTime));
+  ed.btAddRule->click();
+  EXPECT_EQ(ed.formNextRun->ReminderItem, ed.Reminder->ReminderItemList[1].get());
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(ed.formNextRun, &esc);
+  EXPECT_FALSE(ed.formNextRun->isVisible());
+  ed.SelectRule(0);
+
+  // Apply saves and refreshes the live reminder; Cancel afterwards still answers OK.
+  ed.mmMessage->setPlainText(QStringLiteral("applied"));
+  ed.btApply->click();
+  EXPECT_GT(live.iObjectID, 0);
+  EXPECT_EQ(live.slMessage, QStringList({QStringLiteral("applied")}));
+  EXPECT_EQ(refreshed, 1);
+  ed.btCancel->click();
+  EXPECT_EQ(ed.result(), QDialog::Accepted);
+}
+
+TEST_F(ReminderEditTest, TimePresetsFromTheGlobalFile) {
+  const QString ini = dir.File(QStringLiteral("qv.ini"));
+  qvtest::WriteAll(ini, "[add_time_menu]\r\nminute_0=<value=\"5\">\r\nhour_0=<value=\"1\">\r\n"
+                        "day_0=<note=\"x\">\r\n");
+  TReminder live;
+  live.sIniFile = sFile;
+  TformReminderEdit ed;
+  ed.Init(&live, 1);
+  ASSERT_EQ(ed.sPresetIniFile, ini);
+
+  auto entries = [&](int iSub) {
+    QStringList texts;
+    QMenu *sub = ed.mnTimePresets->actions()[iSub]->menu();
+    for (QAction *a : sub->actions())
+      texts << a->text();
+    return texts;
+  };
+  EXPECT_EQ(entries(0), QStringList({QStringLiteral("in 5 minutes")}));
+  EXPECT_EQ(entries(1), QStringList({QStringLiteral("in 1 hour")}));
+  EXPECT_EQ(entries(2), QStringList({QStringLiteral("in 1 day")})); // no count: 1
+  EXPECT_TRUE(entries(3).isEmpty());
+
+  ed.sbOnce->click();
+  ed.mnTimePresets->actions()[0]->menu()->actions()[0]->trigger();
+  EXPECT_EQ(ed.deDate->date(), QDate(2026, 3, 10));
+  EXPECT_EQ(ed.teTime->time(), T(10, 5));
+  EXPECT_TRUE(ed.ReminderItemCurrent->TimeInPrecision(ed.ReminderItemCurrent->dtRunDateTime,
+                                                      qv::EncodeDateTime(2026, 3, 10, 10, 5, 0)));
+
+  // The preset editor writes a unit's presets back in list order.
+  TformReminderAddTimeEdit presets(ini);
+  EXPECT_TRUE(presets.btMinutes->isChecked());
+  ASSERT_EQ(presets.lvPresets->count(), 1);
+  auto add = OnModal<TformNewTime>([](TformNewTime *d) {
+    EXPECT_EQ(d->seCount->value(), 1);
+    d->seCount->setValue(45);
+    EXPECT_EQ(d->lbText->text(), QStringLiteral("in 45 minutes"));
+    d->btOK->click();
+  });
+  presets.btAdd->click();
+  EXPECT_TRUE(*add);
+  EXPECT_EQ(ReadTimePresets(ini, rtMinute), QList<int>({5, 45}));
+  presets.lvPresets->setCurrentRow(0);
+  auto confirm = OnModal<QMessageBox>([](QMessageBox *m) {
+    EXPECT_EQ(m->text(), QStringLiteral("Do you really want to delete\n\"in 5 minutes\"?"));
+    m->button(QMessageBox::Ok)->click();
+  });
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
+  QApplication::sendEvent(&presets, &del);
+  EXPECT_TRUE(*confirm);
+  TMemIniFile check(ini);
+  EXPECT_EQ(check.ReadSection(QStringLiteral("add_time_menu")),
+            QStringList({QStringLiteral("hour_0"), QStringLiteral("day_0"), QStringLiteral("minute_0")}));
+  EXPECT_EQ(check.ReadString(QStringLiteral("add_time_menu"), QStringLiteral("minute_0"), QString()),
+            QStringLiteral("<value=\"45\">"));
+  presets.SelectUnit(rtHour);
+  EXPECT_TRUE(presets.btHours->isChecked());
+  EXPECT_EQ(presets.lvPresets->item(0)->text(), QStringLiteral("in 1 hour"));
+}
+
+TEST_F(ReminderEditTest, MessageLookAndActionsReachTheFileOnlyOnOK) {
+  const int id = StoreDailyWithHistory();
+  TReminder live;
+  live.sIniFile = sFile;
+  ASSERT_EQ(live.Load(id, nullptr, false), 1);
+  const QString section = QStringLiteral("msg_") + QString::number(id);
+  const QString action = QStringLiteral("action_") + QString::number(id);
+  auto editLook = [](TformReminderMessageEdit *m) {
+    m->edTitleText->setText(QStringLiteral("Look here"));
+    m->btOK->click();
+  };
+  auto systemAction = [](TformReminderActionEdit *a) {
+    a->cbEnableActions->setChecked(true);
+    a->rbShutdownPC->click();
+    a->btOK->click();
+  };
+  for (bool bSave : {false, true}) {
+    SCOPED_TRACE(bSave ? "OK" : "Cancel");
+    const QByteArray stored = qvtest::ReadAll(sFile);
+    TformReminderEdit ed;
+    ed.Init(&live, 1);
+    auto look = OnModal<TformReminderMessageEdit>(editLook);
+    ed.btEditMessage->click();
+    EXPECT_TRUE(*look);
+    auto actions = OnModal<TformReminderActionEdit>(systemAction);
+    ed.cbEnableActions->click();
+    ed.btActions->click(); // a loaded rule has no first opening
+    EXPECT_TRUE(*actions);
+    EXPECT_TRUE(ed.cbEnableActions->isChecked());
+    (bSave ? ed.btOK : ed.btCancel)->click();
+    const TMemIniFile ini(sFile);
+    if (!bSave) {
+      EXPECT_EQ(qvtest::ReadAll(sFile), stored);
+      continue;
+    }
+    EXPECT_EQ(ini.ReadString(section, QStringLiteral("Message_Title_Text"), QString()),
+              QStringLiteral("Look here"));
+    auto r = Reload(id);
+    EXPECT_TRUE(r->bRunActionActive);
+    r->CreateAction();
+    EXPECT_EQ(r->ReminderAction->atActionType, TReminderAction::atShutdownPC);
+    EXPECT_TRUE(ini.SectionExists(action));
+  }
+  // The temporary look is gone with the editors.
+  const TMemIniFile tmp(formGlobal->GetTmpFilePath());
+  EXPECT_FALSE(tmp.SectionExists(section));
+}
+
+TEST(ReminderEditDefaults, ProgramFolderQvIniHasThePresets) {
+  const QList<TTimePreset> menu = ReadTimePresetMenu(QStringLiteral(QV_SOURCE_DIR "/data/qv.ini"));
+  ASSERT_EQ(menu.size(), 8);
+  EXPECT_EQ(ReadTimePresets(QStringLiteral(QV_SOURCE_DIR "/data/qv.ini"), rtMinute),
+            QList<int>({5, 10, 15, 30}));
+  EXPECT_EQ(menu.back().rtUnit, rtWeek);
+}
+
+} // namespace
