@@ -5,14 +5,16 @@
 #include "app/ui/mainwindow.h"
 #include "app/ui/services.h"
 #include "app/ui/singleinstance.h"
+#include "objects/reminder/ui/reminderedit.h"
+#include "objects/reminder/ui/reminderlist.h"
 #include "platform/folders.h"
 #include "platform/handoff.h"
-#include "platform/linux/logindactions.h"
 #include "platform/linux/secretstore_libsecret.h"
 #include "platform/linux/soundcommand.h"
 #include "platform/linux/unixsignals.h"
 #include "platform/linux/x11sessioninfo.h"
 #include "schedule/nextruns.h"
+#include "scripting/ui/maincontrolcenter.h"
 #include "settings/ui/options.h"
 
 #include <QApplication>
@@ -56,10 +58,8 @@ int main(int argc, char *argv[]) {
   TGlobalServices services;
   TX11SessionInfo sessionInfo;
   SetSessionInfo(&sessionInfo);
-  // The desktop's keyring holds the proxy password; logind carries out power actions.
+  // The desktop's keyring holds the proxy password.
   SetSecretStore(&SystemSecretStore());
-  TLogindActions systemActions;
-  SetSystemActions(&systemActions);
   InstallQuitSignals([&formMain] { formMain.CloseApp(); });
 
   // What the tray menu, the command messages and the notifications open.
@@ -71,13 +71,19 @@ int main(int argc, char *argv[]) {
   hooks.ShowQuickstart = [&services] { services.ShowQuickstart(); };
   hooks.OpenLink = [&services](const QString &sLink) { services.OpenLink(sLink, false); };
   hooks.InitMonitor = [&services] { services.InitMonitor(); };
+  hooks.InitMainControlCenter = InitMainControlCenter;
+  hooks.DeInitMainControlCenter = DeInitMainControlCenter;
+  hooks.ShowQuickTask = ShowQuickTask;
+  hooks.QueryEndSession = MainControlCenterQueryEndSession;
+  ReminderListServices().EditReminder = [](TReminder &Reminder, int iMode, QWidget *Parent) {
+    return EditReminder(Parent, &Reminder, false, iMode) == QDialog::Accepted;
+  };
 
   formMain.Init(arguments, folders);
   services.Init();
-  const int result = QApplication::exec();
+  const int result = formMain.bCloseRequested ? 0 : QApplication::exec();
   services.DeInit();
   formMain.DeInit();
-  SetSystemActions(nullptr);
   SetSessionInfo(nullptr);
   return result;
 }

@@ -382,6 +382,9 @@ void TformMain::DeInit() {
 }
 
 void TformMain::CloseApp() {
+  // A close that arrives while the program is still starting (inside a nested
+  // event loop, before the main loop runs) would otherwise be lost.
+  bCloseRequested = true;
   close();
   QApplication::quit();
 }

@@ -85,6 +85,8 @@ public:
 
   // Menu entry "Close".
   void CloseApp();
+  // "Close" was chosen (or the session ends); the main loop must not start or go on.
+  bool bCloseRequested = false;
   void Translate() override;
 
   // --- options and visibility ---

@@ -1,0 +1,398 @@
+// The reminder list: loading a hand-written reminder file, the rows' texts and
+// icons, the check boxes, the switches written at once, copy, delete and move
+// with their order ids, the one-second tick, the command messages, the
+// reminders' requests and the history window.
+
+#include "objects/reminder/ui/reminderhistory.h"
+#include "objects/reminder/ui/reminderlist.h"
+#include "support/testsupport.h"
+#include "unit/reminder/reminder_support.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace remtest;
+
+namespace {
+
+const TDateTime kStart = DT(2024, 5, 10, 14, 29, 57);
+const TDateTime kDue = DT(2024, 5, 10, 14, 30, 0);
+
+QString Num(TDateTime v) { return QString::number(v, 'f', 10); }
+
+// A reminder section and its one once rule, as a user or an older version wrote them.
+QString ReminderText(int id, int order, const QString &message, bool bActive, int ruleID,
+                     TDateTime dtRun, const QString &extra = QString()) {
+  return QStringLiteral("[%1]\r\nOrderID=%2\r\nReminderMessage=%3\r\nReminderMessageActive=1\r\n"
+                        "ReminderCountDownActive=0\r\nReminderSingleID=%4\r\n%5"
+                        "[r_%4]\r\nParentObjectID=%1\r\nObjectActive=%6\r\nReminderType=1\r\n"
+                        "RunDateTime=%7\r\n")
+      .arg(id)
+      .arg(order)
+      .arg(message)
+      .arg(ruleID)
+      .arg(extra)
+      .arg(bActive ? 1 : 0)
+      .arg(Num(dtRun));
+}
+
+class ReminderListTest : public ::testing::Test {
+protected:
+  TFixedClock clock{kStart};
+  TTestServices services;
+  TRecordingHost host;
+  TLogCapture log;
+  std::unique_ptr<TformReminderList> list;
+  QStringList questions;
+  bool bAnswer = true;
+  int iDialogs = 0;
+
+  ReminderListTest() { ReminderListServices() = {}; }
+  ~ReminderListTest() override {
+    list.reset();
+    ReminderListServices() = {};
+  }
+
+  void Write(const QString &text) { qvtest::WriteAll(services.ReminderIni(), text.toUtf8()); }
+
+  TformReminderList &Load() {
+    list = std::make_unique<TformReminderList>();
+    list->AskQuestion = [this](const QString &q) {
+      questions << q;
+      return bAnswer;
+    };
+    list->ExecDialog = [this](QDialog &) { return ++iDialogs, 0; };
+    list->LoadList();
+    return *list;
+  }
+
+  QString Key(const QString &section, const QString &key) {
+    return Read(services.ReminderIni(), section, key);
+  }
+  QStringList Titles() const {
+    QStringList out;
+    for (int row = 0; row < list->RowCount(); ++row)
+      out << list->lvData->topLevelItem(row)->text(TformReminderList::colTitle);
+    return out;
+  }
+  QStringList Orders() {
+    QStringList out;
+    for (int row = 0; row < list->RowCount(); ++row)
+      out << Key(QString::number(list->ReminderAt(row)->iObjectID), QStringLiteral("OrderID"));
+    return out;
+  }
+  // The state icons of a row: "1" on, "0" off, "-" blank.
+  QString Icons(int row) const {
+    QTreeWidgetItem *item = list->lvData->topLevelItem(row);
+    QString out;
+    for (int col = TformReminderList::colEnabled; col < TformReminderList::colCount; ++col) {
+      const QIcon icon = item->icon(col);
+      const auto state = TReminderState(col - TformReminderList::colEnabled);
+      if (icon.isNull())
+        out += u'-';
+      else if (icon.cacheKey() == ReminderStateIcon(state, true).cacheKey())
+        out += u'1';
+      else if (icon.cacheKey() == ReminderStateIcon(state, false).cacheKey())
+        out += u'0';
+      else
+        out += u'?';
+    }
+    return out;
+  }
+  // The check boxes: checked as "1"/"0", a disabled box in brackets.
+  QString Boxes() const {
+    QString out;
+    for (QCheckBox *cb : {list->cbEnableReminder, list->cbShowMessage, list->cbShowCountdown,
+                          list->cbEnableSound, list->cbEnableActions}) {
+      const QChar c = cb->isChecked() ? u'1' : u'0';
+      out += cb->isEnabled() ? QString(c) : QStringLiteral("(") + c + u')';
+    }
+    return out;
+  }
+};
+
+TEST_F(ReminderListTest, LoadsOnlyTheReminderSectionsInOrderAndRenumbersThem) {
+  Write(QStringLiteral("[msg_3]\r\nWidth=300\r\n[cd_3]\r\nLeft=10\r\n[abc]\r\nX=1\r\n") +
+        ReminderText(3, 5, QStringLiteral("Water the plants"), true, 7, kDue,
+                     QStringLiteral("PlaySoundActive=1\r\n")) +
+        ReminderText(1, 9, QStringLiteral("Call Bob#13today"), false, 2, kDue) +
+        QStringLiteral("[action_1]\r\nCount=0\r\n[-4]\r\nOrderID=0\r\n"));
+  Load();
+
+  ASSERT_EQ(list->RowCount(), 2);
+  EXPECT_EQ(list->ReminderAt(0)->iObjectID, 3);
+  EXPECT_EQ(list->ReminderAt(1)->iObjectID, 1);
+  ASSERT_EQ(list->ReminderAt(0)->ReminderItemList.size(), 1u);
+  EXPECT_EQ(list->ReminderAt(0)->ReminderItemList[0]->iObjectID, 7);
+  // The lines of a message are joined without a separator.
+  EXPECT_EQ(Titles(), QStringList({"Water the plants", "Call Bobtoday"}));
+  EXPECT_EQ(list->lvData->topLevelItem(1)->text(TformReminderList::colNextRun),
+            ResStr(rsDisabled));
+  // Renumbered in row order, written at once.
+  EXPECT_EQ(Orders(), QStringList({"0", "1"}));
+  // Enabled, message on, countdown off, sound on, actions off; a disabled
+  // reminder shows only its enabled state.
+  EXPECT_EQ(Icons(0), QStringLiteral("11010"));
+  EXPECT_EQ(Icons(1), QStringLiteral("0----"));
+
+  // The first row is selected and the check boxes mirror it.
+  EXPECT_EQ(list->SelectedReminder(), list->ReminderAt(0));
+  EXPECT_EQ(Boxes(), QStringLiteral("11010"));
+  list->SelectRow(1);
+  EXPECT_EQ(Boxes(), QStringLiteral("0(1)(0)(0)(0)"));
+}
+
+TEST_F(ReminderListTest, SwitchesWriteAtOnceAndNeedAnEnabledReminder) {
+  Write(ReminderText(3, 0, QStringLiteral("Stretch"), true, 7, kDue));
+  Load();
+  TReminder *r = list->ReminderAt(0);
+
+  list->cbEnableReminder->click();
+  EXPECT_FALSE(r->bObjectActive);
+  EXPECT_EQ(Key("r_7", "ObjectActive"), "0");
+  EXPECT_EQ(Icons(0), QStringLiteral("0----"));
+  EXPECT_EQ(Boxes(), QStringLiteral("0(1)(0)(0)(0)"));
+
+  // The message column of a disabled reminder changes nothing.
+  list->SwitchColumn(list->lvData->topLevelItem(0), TformReminderList::colMessage);
+  EXPECT_TRUE(r->bMessageActive);
+  EXPECT_EQ(Key("3", "ReminderMessageActive"), "1");
+
+  list->SwitchColumn(list->lvData->topLevelItem(0), TformReminderList::colEnabled);
+  EXPECT_EQ(Key("r_7", "ObjectActive"), "1");
+  const struct {
+    QCheckBox *box;
+    int column;
+    const char *key;
+    const char *icons;
+  } cases[] = {
+      {list->cbShowMessage, TformReminderList::colMessage, "ReminderMessageActive", "10000"},
+      {list->cbShowCountdown, TformReminderList::colCountdown, "ReminderCountDownActive", "10100"},
+      {list->cbEnableSound, TformReminderList::colSound, "PlaySoundActive", "10110"},
+      {list->cbEnableActions, TformReminderList::colActions, "RunActionActive", "10111"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.key);
+    const QString before = Key("3", c.key);
+    c.box->click();
+    EXPECT_NE(Key("3", c.key), before);
+    EXPECT_EQ(Icons(0), QLatin1String(c.icons));
+    EXPECT_EQ(c.box->isChecked(), Key("3", c.key) == "1");
+  }
+  // A click on a column of the row is the same switch.
+  list->SwitchColumn(list->lvData->topLevelItem(0), TformReminderList::colSound);
+  EXPECT_EQ(Key("3", "PlaySoundActive"), "0");
+  EXPECT_FALSE(list->cbEnableSound->isChecked());
+}
+
+TEST_F(ReminderListTest, MoveCopyAndDeleteKeepTheOrderIdsInTheFile) {
+  Write(ReminderText(1, 0, "A", true, 11, kDue) + ReminderText(2, 1, "B", true, 12, kDue) +
+        ReminderText(3, 2, "C", true, 13, kDue));
+  Load();
+
+  // Up on the first row and down on the last change nothing.
+  list->SelectRow(0);
+  EXPECT_FALSE(list->btUp->isEnabled());
+  list->ReminderMoveUp();
+  list->SelectRow(2);
+  EXPECT_FALSE(list->btDown->isEnabled());
+  list->ReminderMoveDown();
+  EXPECT_EQ(Titles(), QStringList({"A", "B", "C"}));
+  EXPECT_EQ(Orders(), QStringList({"0", "1", "2"}));
+
+  list->SelectRow(0);
+  list->ReminderMoveDown();
+  EXPECT_EQ(Titles(), QStringList({"B", "A", "C"}));
+  EXPECT_EQ(Orders(), QStringList({"0", "1", "2"}));
+  EXPECT_EQ(list->SelectedReminder()->GetDisplayTitle(40), "A");
+
+  // The copy: fresh ids, its own rule, its message window's section, right below.
+  list->ReminderCopy();
+  EXPECT_EQ(Titles(), QStringList({"B", "A", "A", "C"}));
+  EXPECT_EQ(Orders(), QStringList({"0", "1", "2", "3"}));
+  TReminder *copy = list->SelectedReminder();
+  EXPECT_EQ(list->RowOf(copy), 2);
+  EXPECT_EQ(copy->iObjectID, 4);
+  EXPECT_EQ(RuleSectionsOf(services.ReminderIni(), 4).size(), 1);
+  EXPECT_EQ(RuleSectionsOf(services.ReminderIni(), 1), QStringList({"r_11"}));
+  EXPECT_EQ(Key("msg_4", "Width"), "298");
+
+  // Delete asks first; "Cancel" keeps everything.
+  list->SelectRow(1);
+  bAnswer = false;
+  list->ReminderDeleteSelected();
+  EXPECT_EQ(questions, QStringList({"Do you want to delete selected reminder\n\"A\"?"}));
+  EXPECT_EQ(list->RowCount(), 4);
+  EXPECT_EQ(Key("1", "OrderID"), "1");
+
+  bAnswer = true;
+  list->ReminderDeleteSelected();
+  EXPECT_EQ(Titles(), QStringList({"B", "A", "C"}));
+  EXPECT_EQ(list->SelectedReminder(), copy); // the row now at the same place
+  EXPECT_EQ(Key("1", "OrderID"), "<missing>");
+  EXPECT_TRUE(RuleSectionsOf(services.ReminderIni(), 1).isEmpty());
+  EXPECT_EQ(Orders(), QStringList({"0", "1", "2"}));
+
+  // Deleting the last row selects the row above.
+  list->SelectRow(2);
+  list->ReminderDeleteSelected();
+  EXPECT_EQ(list->RowOf(list->SelectedReminder()), 1);
+
+  list->LoadList();
+  EXPECT_EQ(Titles(), QStringList({"B", "A"}));
+  EXPECT_EQ(Orders(), QStringList({"0", "1"}));
+}
+
+TEST_F(ReminderListTest, TheTickFiresADueReminderExactlyOnce) {
+  Write(ReminderText(3, 0, "Tea", true, 7, kDue,
+                     "PlaySoundActive=1\r\nSoundFile=/sounds/bell.wav\r\n"));
+  Load();
+  list->Init();
+  list->DeInit(); // the test ticks by hand
+  EXPECT_FALSE(list->TimerExecute->isActive());
+  const QString before = list->lvData->topLevelItem(0)->text(TformReminderList::colNextRun);
+  EXPECT_EQ(before, qv::DateTimeToStr(kDue));
+
+  for (int i = 0; i < 8; ++i) {
+    clock.clock.Advance(1000);
+    list->TimerExecuteTimer();
+  }
+  EXPECT_EQ(host.Only({"message:display", "sound:"}),
+            QStringList({"message:display Tea", "sound:/sounds/bell.wav"}));
+  TReminder *r = list->ReminderAt(0);
+  EXPECT_EQ(r->ReminderItemList[0]->slHistory.size(), 1);
+  EXPECT_FALSE(Key("r_7", "LastRun").isEmpty());
+  // The row shows the rule's new next run (a once rule has none).
+  EXPECT_EQ(list->lvData->topLevelItem(0)->text(TformReminderList::colNextRun),
+            ResStr(rsNeverOccurs));
+}
+
+TEST_F(ReminderListTest, CommandMessagesAndEditorAvailability) {
+  Write(ReminderText(3, 0, "Tea", true, 7, kDue) + ReminderText(4, 1, "Cake", true, 8, kDue));
+  Load();
+  TReminder *r = list->ReminderAt(0);
+
+  // Without an editor "Add..." and "Edit" are disabled and their commands do nothing.
+  EXPECT_FALSE(list->btAdd->isEnabled());
+  EXPECT_FALSE(list->btEdit->isEnabled());
+  list->ExecuteCommand(2, -1);
+  list->ExecuteCommand(0, 3);
+  EXPECT_EQ(list->RowCount(), 2);
+
+  // Command 1 refreshes the row from the reminder; unknown ids and commands do nothing.
+  r->slMessage = {QStringLiteral("Coffee")};
+  list->ExecuteCommand(1, 99);
+  list->ExecuteCommand(7, 3);
+  EXPECT_EQ(Titles(), QStringList({"Tea", "Cake"}));
+  list->ExecuteCommand(1, 3);
+  EXPECT_EQ(Titles(), QStringList({"Coffee", "Cake"}));
+
+  // An editor that saves what it is given (as the real one saves its copy).
+  QStringList edits;
+  ReminderListServices().EditReminder = [&](TReminder &Reminder, int iMode, QWidget *) {
+    edits << QStringLiteral("%1/%2").arg(Reminder.iObjectID).arg(iMode);
+    if (Reminder.iObjectID == 0)
+      Reminder.iOrderID = 0; // an editor's fresh copy knows nothing of the list
+    Reminder.slMessage = {QStringLiteral("Edited %1").arg(edits.size())};
+    return Reminder.Save() == 1;
+  };
+  list->LoadList();
+  EXPECT_TRUE(list->btAdd->isEnabled());
+  EXPECT_TRUE(list->btEdit->isEnabled());
+  list->ExecuteCommand(0, 42);
+  EXPECT_TRUE(edits.isEmpty());
+  list->ExecuteCommand(0, 3);
+  EXPECT_EQ(edits, QStringList({"3/1"}));
+  EXPECT_EQ(Titles(), QStringList({"Edited 1", "Cake"}));
+
+  // Command 2 is "Add...", whatever the id; the new reminder goes to the end.
+  list->ExecuteCommand(2, 2147483647);
+  EXPECT_EQ(edits, QStringList({"3/1", "0/1"}));
+  EXPECT_EQ(Titles(), QStringList({"Edited 1", "Cake", "Edited 2"}));
+  EXPECT_EQ(Orders(), QStringList({"0", "1", "2"}));
+  EXPECT_EQ(list->RowOf(list->SelectedReminder()), 2);
+}
+
+TEST_F(ReminderListTest, RequestsFromTheMessageWindow) {
+  Write(ReminderText(3, 0, "Tea", true, 7, kDue) + ReminderText(4, 1, "Cake", true, 8, kDue));
+  Load();
+  TReminder *r = list->ReminderAt(0);
+  r->ShowMessage();
+  ASSERT_NE(host.message, nullptr);
+
+  // "Disable reminder": the reminder is switched off and its row follows.
+  host.message->callBack(2, 0);
+  EXPECT_EQ(Icons(0), QStringLiteral("0----"));
+  EXPECT_EQ(Key("r_7", "ObjectActive"), "0");
+
+  // "History" opens the history window.
+  host.message->callBack(3, 0);
+  EXPECT_EQ(iDialogs, 1);
+
+  // "Delete reminder": asked, erased, and the list reloaded. The reminder that
+  // asked is freed only after its request has returned.
+  host.message->callBack(11, 0);
+  ASSERT_EQ(questions.size(), 1);
+  EXPECT_EQ(Titles(), QStringList({"Cake"}));
+  EXPECT_EQ(Key("3", "OrderID"), "<missing>");
+  EXPECT_EQ(Key("4", "OrderID"), "0");
+  EXPECT_FALSE(host.events.contains("message:free"));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(host.events.contains("message:free"));
+
+  // "Stop Sound" in the list's menu.
+  list->mnStopSound->trigger();
+  EXPECT_EQ(host.events.last(), "sound:stop");
+}
+
+TEST_F(ReminderListTest, HistoryWindowListsTheRulesInUseWithTheirRuns) {
+  Write(ReminderText(3, 0, "Tea", true, 7, kDue, "MultiReminder=1\r\n") +
+        QStringLiteral("[r_8]\r\nParentObjectID=3\r\nObjectActive=1\r\nReminderType=1\r\n"
+                       "RunDateTime=%1\r\n")
+            .arg(Num(kDue + 3 * qv::OneSecond)));
+  Load();
+  for (int i = 0; i < 10; ++i) {
+    list->TimerExecuteTimer();
+    clock.clock.Advance(1000);
+  }
+  TReminder *r = list->ReminderAt(0);
+  ASSERT_EQ(r->ReminderItemList.size(), 2u);
+  ASSERT_EQ(r->ReminderItemList[0]->slHistory.size(), 1);
+
+  {
+    TformReminderHistory history(r);
+    EXPECT_EQ(history.windowTitle(), "History");
+    ASSERT_EQ(history.tvHistory->topLevelItemCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+      QTreeWidgetItem *node = history.tvHistory->topLevelItem(i);
+      const TReminderItem &rule = *r->ReminderItemList[size_t(i)];
+      EXPECT_EQ(node->text(0), rule.ReminderRulesToString());
+      ASSERT_EQ(node->childCount(), rule.slHistory.size());
+      EXPECT_EQ(node->child(0)->text(0), rule.slHistory[0]);
+    }
+    EXPECT_FALSE(history.TimerRefresh->isActive());
+  }
+  {
+    // With one rule selected only that rule is listed.
+    r->bMultiReminder = false;
+    r->iReminderItemID = 8;
+    TformReminderHistory single(r);
+    ASSERT_EQ(single.tvHistory->topLevelItemCount(), 1);
+    EXPECT_EQ(single.tvHistory->topLevelItem(0)->text(0),
+              r->ReminderItemList[1]->ReminderRulesToString());
+    EXPECT_EQ(single.tvHistory->topLevelItem(0)->childCount(), 1);
+
+    // "Clear" empties the history of every rule, listed or not.
+    single.btClear->click();
+    EXPECT_EQ(single.tvHistory->topLevelItem(0)->childCount(), 0);
+    EXPECT_TRUE(r->ReminderItemList[0]->slHistory.isEmpty());
+    EXPECT_TRUE(r->ReminderItemList[1]->slHistory.isEmpty());
+  }
+}
+
+} // namespace
