@@ -174,6 +174,7 @@ void WriteLanguage(const QString &sFile, const QByteArray &content) {
 class MainWindow : public ::testing::Test {
 protected:
   void SetUp() override {
+    GlobalTranslator().Init(QString(), QString());
     global.sProgramFolder = dir.File(QStringLiteral("program/"));
     global.sDataFolder = dir.File(QStringLiteral("data/"));
     QDir().mkpath(global.sProgramFolder);
@@ -189,6 +190,7 @@ protected:
       modes.push_back(int(w));
       return qintptr(1);
     });
+    log.Clear();
   }
   void TearDown() override {
     TFloatingRegistry::Instance().Clear();
@@ -590,7 +592,7 @@ TEST_F(MainWindow, CancelledSessionEndOnlyLogs) {
   QObject::connect(main->mnClose, &QAction::triggered, [&] { ++iClosed; });
   main->WMEndSession(false);
   EXPECT_EQ(iClosed, 0);
-  ASSERT_EQ(log.lines->size(), 1u);
+  ASSERT_EQ(log.lines->size(), 1u) << log.lines->front().sText << " / " << log.lines->back().sText;
   EXPECT_EQ(log.lines->front().sText, QStringLiteral("System shutdown: False"));
   EXPECT_EQ(log.lines->front().iLevel, 1);
   log.Clear();
