@@ -54,6 +54,9 @@ public:
   virtual void Display(const TIntervalRecord &ir, const QString &sTitle) = 0;
   // The next step of the digit-change animation.
   virtual void DisplayMorph() = 0;
+  // Whether a digit change is still being animated (the list runs its fast
+  // animation timer only while one is).
+  virtual bool IsMorphing() const { return false; }
   virtual void ChangeSkinRandom() = 0;
   // Moves the stored position 10 pixels right and down (for copies).
   virtual void ShiftLeftTop() = 0;

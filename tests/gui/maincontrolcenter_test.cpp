@@ -211,7 +211,7 @@ TEST_F(MainControlCenterTest, TheProgramsMainWindowTakesTheCommandMessages) {
   EXPECT_TRUE(main.HasCommandHandler(cmReminder));
   EXPECT_TRUE(main.HasCommandHandler(cmShowMainControlCenter));
   ASSERT_EQ(center->formReminderList->RowCount(), 1);
-  EXPECT_TRUE(center->formReminderList->TimerExecute->isActive());
+  EXPECT_TRUE(center->formReminderList->TimerExecute->IsActive());
   EXPECT_FALSE(center->isVisible());
 
   // 2350 shows the window on the page.

@@ -254,7 +254,7 @@ TEST_F(ReminderListTest, TheTickFiresADueReminderExactlyOnce) {
   Load();
   list->Init();
   list->DeInit(); // the test ticks by hand
-  EXPECT_FALSE(list->TimerExecute->isActive());
+  EXPECT_FALSE(list->TimerExecute->IsActive());
   const QString before = list->lvData->topLevelItem(0)->text(TformReminderList::colNextRun);
   EXPECT_EQ(before, qv::DateTimeToStr(kDue));
 

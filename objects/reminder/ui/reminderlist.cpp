@@ -202,9 +202,8 @@ TformReminderList::TformReminderList(QWidget *parent) : TCommonForm(parent) {
 
   CreateControls();
 
-  TimerExecute = new QTimer(this);
-  TimerExecute->setInterval(1000);
-  connect(TimerExecute, &QTimer::timeout, this, &TformReminderList::TimerExecuteTimer);
+  TimerExecute = new TSecondTicker(this);
+  connect(TimerExecute, &TSecondTicker::Tick, this, &TformReminderList::TimerExecuteTimer);
   TimerMorph = new QTimer(this);
   TimerMorph->setInterval(30);
   connect(TimerMorph, &QTimer::timeout, this, &TformReminderList::TimerMorphTimer);
@@ -215,7 +214,7 @@ TformReminderList::TformReminderList(QWidget *parent) : TCommonForm(parent) {
 }
 
 TformReminderList::~TformReminderList() {
-  TimerExecute->stop();
+  TimerExecute->Stop();
   TimerMorph->stop();
   // The reminders go before the window's controls.
   while (lvData->topLevelItemCount() > 0)
@@ -422,8 +421,7 @@ void TformReminderList::LogFailure(const char *sHandler, const QString &sText) c
 void TformReminderList::Init() {
   try {
     LoadList();
-    TimerExecute->start();
-    TimerMorph->start();
+    TimerExecute->Start();
     TimerExecuteTimer();
     // The rules know their next run after their first tick.
     for (int row = 0; row < RowCount(); ++row)
@@ -434,7 +432,7 @@ void TformReminderList::Init() {
 }
 
 void TformReminderList::DeInit() {
-  TimerExecute->stop();
+  TimerExecute->Stop();
   TimerMorph->stop();
 }
 
@@ -649,8 +647,14 @@ void TformReminderList::TimerMorphTimer() { ExecuteReminders(2); }
 void TformReminderList::ExecuteReminders(int a) {
   try {
     if (a == 2) {
-      for (int row = 0; row < RowCount(); ++row)
-        ReminderAt(row)->ShowCountDownMorph();
+      bool bAnimating = false;
+      for (int row = 0; row < RowCount(); ++row) {
+        TReminder *r = ReminderAt(row);
+        r->ShowCountDownMorph();
+        bAnimating = bAnimating || (r->FloatingForm && r->FloatingForm->IsMorphing());
+      }
+      if (!bAnimating)
+        TimerMorph->stop();
       return;
     }
     if (a != 1 || bExecuting)
@@ -677,6 +681,16 @@ void TformReminderList::ExecuteReminders(int a) {
         item->setText(colNextRun, sNextRun);
     }
     bExecuting = false;
+    // Digits that change after this tick animate at the fast rate until they settle.
+    if (!TimerMorph->isActive()) {
+      for (int row = 0; row < RowCount(); ++row) {
+        const TReminder *r = ReminderAt(row);
+        if (r->FloatingForm && r->FloatingForm->IsMorphing()) {
+          TimerMorph->start();
+          break;
+        }
+      }
+    }
   } catch (const std::exception &e) {
     bExecuting = false;
     LogFailure("ExecuteReminders", QString::fromUtf8(e.what()));

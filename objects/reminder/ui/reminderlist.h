@@ -6,6 +6,7 @@
 // their requests to, and it carries out the reminder command messages of the
 // main window (ExecuteCommand).
 
+#include "app/secondticker.h"
 #include "app/ui/commonform.h"
 
 #include <QIcon>
@@ -133,7 +134,9 @@ public:
   // Set while a check box click is carried out.
   bool bCheckBoxClick = false;
 
-  QTimer *TimerExecute = nullptr;
+  // The tick, aligned to the whole second; the animation timer runs only while
+  // a countdown window animates.
+  TSecondTicker *TimerExecute = nullptr;
   QTimer *TimerMorph = nullptr;
 
   QTreeWidget *lvData = nullptr;
