@@ -12,7 +12,7 @@ namespace {
 const std::vector<TResourceString> &Table() {
   static const std::vector<TResourceString> table = {
       {3, "en", rkText},
-      {4, "", rkText},
+      {4, "", rkOptional}, // the language's web folder, empty for most languages
       {35, "Auction", rkText},
       {52, "Countdown", rkText},
       {61, "disabled", rkText},
@@ -213,6 +213,48 @@ TPluralTranslator *gPluralTranslator = nullptr;
 
 const std::vector<TResourceString> &ResourceStringTable() { return Table(); }
 
+const std::vector<TResourceString> &TrayMenuTextTable() {
+  static const std::vector<TResourceString> table = {
+      {296, "Hide/Restore", rkText},
+      {297, "Main Window", rkText},
+      {298, "My Reminders", rkText},
+      {299, "My Countdowns", rkText},
+      {300, "My Clocks", rkText},
+      {301, "My Stopwatches", rkText},
+      {302, "My Timers", rkText},
+      {303, "My Stickers", rkText},
+      {304, "Quick Add", rkText},
+      {223, "Add Reminder", rkText},
+      {224, "Add Countdown", rkText},
+      {225, "Add Clock", rkText},
+      {226, "Add Stopwatch", rkText},
+      {227, "Add Timer", rkText},
+      {229, "Add Sticker", rkText},
+      {305, "Quick Task", rkText},
+      {306, "Tools", rkText},
+      {105, "Auction Time Watch", rkText},
+      {307, "Countdown Web Export", rkText},
+      {228, "Synchronize Time", rkText},
+      {308, "Options", rkText},
+      {309, "Help", rkText},
+      {310, "Show Help Topics", rkText},
+      {311, "FAQ", rkText},
+      {312, "Quick Start", rkText},
+      {313, "Check For New Version", rkText},
+      {7, "Language", rkText},
+      {118, "More...", rkText},
+      {824, "Maintenance", rkText},
+      {825, "Prepare Bug Report", rkText},
+      {826, "Open Data Folder", rkText},
+      {827, "Backup Settings", rkText},
+      {828, "Restore Settings", rkText},
+      {316, "Send Bug Report", rkText},
+      {317, "About", rkText},
+      {131, "Close", rkText},
+  };
+  return table;
+}
+
 QString ResStr(int iNumber) {
   const int i = IndexOf(iNumber);
   if (i < 0) {
@@ -293,6 +335,8 @@ QString ResFormat(const QString &sFormat, const QStringList &args) {
 }
 
 void SetPluralTranslator(TPluralTranslator *translator) { gPluralTranslator = translator; }
+
+TPluralTranslator *CurrentPluralTranslator() { return gPluralTranslator; }
 
 QString GetTranslationPlural2(const QString &sDefault1, const QString &sDefault2, int iCount,
                               int iID, int iExtendedID1, int iExtendedID0) {

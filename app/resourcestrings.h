@@ -17,6 +17,7 @@
 enum TResKind {
   rkText = 0,      // plain text
   rkMultiLine = 5, // ";" in the translation stands for a line break
+  rkOptional = -10, // may be missing or empty in a language: not reported
 };
 
 struct TResourceString {
@@ -88,6 +89,11 @@ enum TResID : int {
 // The whole table, in table order (ascending numbers).
 const std::vector<TResourceString> &ResourceStringTable();
 
+// The captions of the tray menu (number and English default, in menu order).
+// The main window translates its menu by these numbers; the language files
+// carry every one of them.
+const std::vector<TResourceString> &TrayMenuTextTable();
+
 // The current text of a resource string: its translation when one is set,
 // otherwise the English default. An unknown number gives an empty text (logged).
 QString ResStr(int iNumber);
@@ -126,6 +132,8 @@ public:
 
 // Installs the plural translator (not owned); nullptr restores the English rule.
 void SetPluralTranslator(TPluralTranslator *translator);
+// The installed plural translator, or nullptr.
+TPluralTranslator *CurrentPluralTranslator();
 
 QString GetTranslationPlural2(const QString &sDefault1, const QString &sDefault2, int iCount,
                               int iID, int iExtendedID1, int iExtendedID0);
