@@ -229,14 +229,22 @@ int TReminder::Load(int iID, const TCustomIniFile *memIniFile, bool bLoadAll) {
     bRunActionActive = readBool("RunActionActive", GetDefaultRunActionActive());
     iReminderItemID = ini->ReadInteger(section, QStringLiteral("ReminderSingleID"), 0);
 
-    // The rules, in file order.
+    // The rules, in file order. A rule that cannot be read completely is not
+    // run with made-up values; its section stays in the file untouched.
     ClearRules();
+    slUnreadRuleSections.clear();
     for (const QString &ruleSection : RuleSections(*ini, iID)) {
       bool ok = false;
       int ruleID = ruleSection.mid(2).toInt(&ok);
       if (!ok)
         ruleID = -1;
-      Add()->Load(ruleID, ini);
+      if (Add()->Load(ruleID, ini) != 1) {
+        ReminderItemList.pop_back();
+        slUnreadRuleSections << ruleSection;
+        LogFailure("Load", QStringLiteral("rule section ") + ruleSection +
+                               QStringLiteral(" of reminder ") + section +
+                               QStringLiteral(" could not be read; it is skipped and kept in the file"));
+      }
     }
     if (ReminderItemList.empty())
       Add();
@@ -297,9 +305,11 @@ int TReminder::Save() {
       write("PlaySoundActive", Flag(bPlaySoundActive));
       write("SoundFile", qv::AbbreviateProgramPath(sSoundFile, ProgramFolder()));
       write("RunActionActive", Flag(bRunActionActive));
-      // The rules are written anew: the sections of rules that are gone go too.
+      // The rules are written anew: the sections of rules that are gone go too,
+      // those that could not be read stay as they stand.
       for (const QString &ruleSection : RuleSections(ini, iObjectID))
-        ini.EraseSection(ruleSection);
+        if (!slUnreadRuleSections.contains(ruleSection, Qt::CaseInsensitive))
+          ini.EraseSection(ruleSection);
       if (!ini.UpdateFile())
         throw TReminderError(QStringLiteral("cannot write ") + sIniFile);
     }
@@ -506,6 +516,7 @@ int TReminder::RunActions() {
 
 void TReminder::ResetReminderID() {
   iObjectID = 0;
+  slUnreadRuleSections.clear(); // they stay with the reminder they belong to
   for (const auto &rule : ReminderItemList)
     rule->iObjectID = 0;
 }

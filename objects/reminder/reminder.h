@@ -182,6 +182,9 @@ public:
   QString sSoundFile;
   bool bRunActionActive = false;
   std::unique_ptr<TReminderAction> ReminderAction;
+  // Rule sections of this reminder that could not be read (a date-time that is
+  // no number): they are not run, and Save keeps them in the file as they stand.
+  QStringList slUnreadRuleSections;
 
   // Multi-line texts as stored: the lines joined by "#13".
   static QString LinesToText(const QStringList &slLines);
