@@ -448,15 +448,38 @@ QString DecodeText(const QByteArray &bytes) {
   QByteArrayView b(bytes);
   if (b.startsWith("\xEF\xBB\xBF"))
     b = b.sliced(3);
-  QStringDecoder utf8(QStringConverter::Utf8,
-                      QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-  QString s = utf8.decode(b);
-  if (utf8.hasError()) {
-    s = QString(b.size(), Qt::Uninitialized);
-    QChar *out = s.data();
-    for (qsizetype i = 0; i < b.size(); ++i) {
-      const unsigned char c = static_cast<unsigned char>(b[i]);
+  auto decodeUtf8 = [](QByteArrayView part, bool &ok) {
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                    QStringConverter::Flag::ConvertInitialBom);
+    QString text = utf8.decode(part);
+    ok = !utf8.hasError();
+    return text;
+  };
+  auto decodeCp1252 = [](QByteArrayView part) {
+    QString text(part.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (qsizetype i = 0; i < part.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(part[i]);
       out[i] = (c >= 0x80 && c <= 0x9F) ? QChar(kCp1252High[c - 0x80]) : QChar(char16_t(c));
+    }
+    return text;
+  };
+  bool ok = false;
+  QString s = decodeUtf8(b, ok);
+  if (!ok) {
+    // Line by line: a file written on Windows in its code page decodes as that,
+    // and one stray line does not change how the UTF-8 lines around it read.
+    s.clear();
+    s.reserve(b.size());
+    qsizetype start = 0;
+    while (start < b.size()) {
+      qsizetype end = b.indexOf('\n', start);
+      end = end < 0 ? b.size() : end + 1;
+      const QByteArrayView line = b.sliced(start, end - start);
+      bool lineOk = false;
+      const QString text = decodeUtf8(line, lineOk);
+      s += lineOk ? text : decodeCp1252(line);
+      start = end;
     }
   }
   // A second byte-order mark is no text either; dropping it keeps the content
@@ -539,7 +562,13 @@ TMemIniFile::TMemIniFile(const QString &FileName)
 
 TMemIniFile::~TMemIniFile() = default;
 
+void TMemIniFile::Changed() {
+  static std::atomic<quint64> gNextRevision{1};
+  iRevision = gNextRevision.fetch_add(1);
+}
+
 void TMemIniFile::Reload() {
+  Changed();
   QByteArray bytes;
   QString sReason;
   switch (ReadFileBytes(sFileName, bytes, sReason)) {
@@ -572,6 +601,7 @@ bool TMemIniFile::WriteString(const QString &Section, const QString &Ident, cons
              ltLevel0, ltDontShowMessage);
     return false;
   }
+  Changed();
   return true;
 }
 
@@ -582,11 +612,13 @@ QStringList TMemIniFile::ReadSection(const QString &Section) const {
 }
 
 bool TMemIniFile::EraseSection(const QString &Section) {
+  Changed();
   data->EraseSection(Section);
   return true;
 }
 
 bool TMemIniFile::DeleteKey(const QString &Section, const QString &Ident) {
+  Changed();
   data->DeleteKey(Section, Ident);
   return true;
 }
@@ -613,9 +645,15 @@ bool TMemIniFile::UpdateFile() {
   return false;
 }
 
-void TMemIniFile::Clear() { data->Clear(); }
+void TMemIniFile::Clear() {
+  Changed();
+  data->Clear();
+}
 
-void TMemIniFile::SetText(const QByteArray &content) { data->Parse(DecodeText(content)); }
+void TMemIniFile::SetText(const QByteArray &content) {
+  Changed();
+  data->Parse(DecodeText(content));
+}
 
 QByteArray TMemIniFile::Text() const { return data->Serialise().toUtf8(); }
 

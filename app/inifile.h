@@ -51,6 +51,10 @@ public:
   virtual bool EraseSection(const QString &Section) = 0;
   virtual bool DeleteKey(const QString &Section, const QString &Ident) = 0;
   virtual bool SectionExists(const QString &Section) const;
+  // A number that changes whenever the content seen through this object may
+  // have changed, unique across objects, so that callers can keep an index of
+  // the content; 0 means "cannot tell" (each call reads the file again).
+  virtual quint64 Revision() const { return 0; }
   virtual bool ValueExists(const QString &Section, const QString &Ident) const;
 
   // Integers: a value that does not parse yields Default.
@@ -89,6 +93,7 @@ public:
   bool DeleteKey(const QString &Section, const QString &Ident) override;
   bool SectionExists(const QString &Section) const override;
   bool ValueExists(const QString &Section, const QString &Ident) const override;
+  quint64 Revision() const override { return iRevision; }
 
   // Re-reads the file (a missing file gives an empty INI).
   void Reload();
@@ -100,7 +105,10 @@ public:
   QByteArray Text() const;
 
 private:
+  void Changed();
+
   std::unique_ptr<TIniData> data;
+  quint64 iRevision = 0;
 };
 
 // Single-key access: each call opens the file, works and closes it again.

@@ -7,6 +7,7 @@
 #include "app/values.h"
 #include "schedule/interval.h"
 
+#include <QHash>
 #include <stdexcept>
 #include <utility>
 
@@ -23,13 +24,25 @@ QString Flag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 QString ProgramFolder() { return formGlobal ? formGlobal->GetAppEXEPath() : QString(); }
 
 // Rule sections of the reminder iID in the reader: "r_..." with "ParentObjectID" = iID.
+// Loading a whole file asks this once per reminder, so the parent index of an
+// in-memory file is built once and kept while its content stays the same.
 QStringList RuleSections(const TCustomIniFile &Ini, int iID) {
-  QStringList result;
-  for (const QString &section : Ini.ReadSections())
-    if (section.toLower().startsWith(QStringLiteral("r_")) &&
-        Ini.ReadInteger(section, QStringLiteral("ParentObjectID"), -1) == iID)
-      result << section;
-  return result;
+  struct TIndex {
+    const TCustomIniFile *ini = nullptr;
+    quint64 iRevision = 0;
+    QHash<int, QStringList> byParent;
+  };
+  thread_local TIndex index;
+  const quint64 iRevision = Ini.Revision();
+  if (iRevision == 0 || index.ini != &Ini || index.iRevision != iRevision) {
+    index.byParent.clear();
+    for (const QString &section : Ini.ReadSections())
+      if (section.startsWith(QStringLiteral("r_"), Qt::CaseInsensitive))
+        index.byParent[Ini.ReadInteger(section, QStringLiteral("ParentObjectID"), -1)] << section;
+    index.ini = iRevision == 0 ? nullptr : &Ini;
+    index.iRevision = iRevision;
+  }
+  return index.byParent.value(iID);
 }
 
 } // namespace

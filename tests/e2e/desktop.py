@@ -72,6 +72,7 @@ class Desktop:
         if self.wm:
             self.procs.append(self._spawn(["openbox", "--sm-disable"]))
             wait_for(lambda: self._x("wmctrl", "-m").returncode == 0, what="the window manager")
+
         if self.tray:
             self.procs.append(self._spawn(
                 ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",

@@ -44,13 +44,24 @@ class Hotkeys(DesktopTest):
 
     def test_pressed_shortcuts_reach_the_program_and_a_held_one_is_refused(self):
         d = self.desktop
+        # Another X client holds Ctrl+Alt+Left: a second, separate program of
+        # ours (own runtime and data folders) that has grabbed it.
+        holder_data = os.path.join(d.root, "holder-data")
+        holder_run = os.path.join(d.root, "holder-run")
+        os.makedirs(os.path.join(holder_data, "Marrowvane", "Quorvant"))
+        os.makedirs(holder_run, mode=0o700)
+        with open(os.path.join(holder_data, "Marrowvane", "Quorvant", "qv.ini"), "w") as f:
+            f.write(f"[options]\r\nLogLevel=3\r\nShortcutsEnabled=1\r\nShowQuickTask=0\r\nHotKey_1={CTRL_ALT_LEFT}\r\n")
+        d.start(env={"XDG_DATA_HOME": holder_data, "XDG_RUNTIME_DIR": holder_run})
+        self.wait_log(f"verbose{time.strftime('%Y%m%d')}.txt", "LoadList: ",
+                      data=os.path.join(holder_data, "Marrowvane", "Quorvant") + "/")
         app = self.start_with({
             "ShortcutsEnabled": 1,
             "HotKey_0": CTRL_ALT_LEFT,
             "HotKey_1": CTRL_ALT_R,
             "HotKey_3": CTRL_ALT_T,
         })
-        # The window manager holds Ctrl+Alt+Left: refused and logged, the rest registered.
+        # Ctrl+Alt+Left is held by the other program: refused and logged, the rest registered.
         self.wait_log("notify.txt", f"Unable to assign hotkey (0): {CTRL_ALT_LEFT}")
         self.press_until("ctrl+alt+r", "WMHotkey: 1")
         self.press_until("ctrl+alt+t", "WMHotkey: 3")

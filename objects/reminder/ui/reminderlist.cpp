@@ -1,3 +1,5 @@
+#include <QSet>
+#include <map>
 #include "objects/reminder/ui/reminderlist.h"
 
 #include "app/datetime.h"
@@ -536,6 +538,20 @@ void TformReminderList::LoadList() {
       if (ok && id > 0)
         ObjectAdd(id, &ini);
     }
+    // Rule sections that belong to no reminder are left in the file, and said so.
+    QSet<int> ids;
+    for (int row = 0; row < RowCount(); ++row)
+      ids.insert(ReminderAt(row)->iObjectID);
+    for (const QString &section : ini.ReadSections()) {
+      if (!section.startsWith(QStringLiteral("r_"), Qt::CaseInsensitive))
+        continue;
+      const int parent = ini.ReadInteger(section, QStringLiteral("ParentObjectID"), -1);
+      if (!ids.contains(parent))
+        AddToLog(QStringLiteral("TformReminderList.LoadList: rule section ") + section +
+                     QStringLiteral(" belongs to no reminder (ParentObjectID ") +
+                     QString::number(parent) + QStringLiteral("); it is skipped and kept in the file"),
+                 ltLevel2, ltDontShowMessage);
+    }
     SelectRow(0);
     Renumber();
     UpdateCheckBoxes(SelectedReminder());
@@ -549,9 +565,24 @@ void TformReminderList::LoadList() {
 }
 
 void TformReminderList::Renumber() {
-  for (int row = 0; row < RowCount(); ++row)
-    if (TReminder *r = ReminderAt(row); r->iOrderID != row)
-      r->SetOrderID(row);
+  // One write for all the rows that change: each reminder's own single-key
+  // write would rewrite the whole file once per row.
+  std::map<QString, std::unique_ptr<TMemIniFile>> files;
+  for (int row = 0; row < RowCount(); ++row) {
+    TReminder *r = ReminderAt(row);
+    if (r->iOrderID == row)
+      continue;
+    r->iOrderID = row;
+    if (r->iObjectID <= 0 || r->sIniFile.isEmpty())
+      continue;
+    auto &ini = files[r->sIniFile];
+    if (!ini)
+      ini = std::make_unique<TMemIniFile>(r->sIniFile);
+    ini->WriteString(QString::number(r->iObjectID), QStringLiteral("OrderID"), QString::number(row));
+  }
+  for (const auto &[sFile, ini] : files)
+    if (!ini->UpdateFile())
+      LogFailure("Renumber", QStringLiteral("cannot write the order to ") + sFile);
 }
 
 void TformReminderList::SortRows() {
@@ -721,13 +752,25 @@ void TformReminderList::ExecuteCommand(int iCommand, int iReminderID) {
   }
 }
 
+bool TformReminderList::RunEditor(const std::function<bool()> &run) {
+  struct TOpen {
+    bool &b;
+    explicit TOpen(bool &A_b) : b(A_b) { b = true; }
+    ~TOpen() { b = false; }
+  } open(bEditorOpen);
+  return run();
+}
+
 bool TformReminderList::ObjectEdit(TReminder *Reminder, int iMode) {
   try {
     const auto &edit = ReminderListServices().EditReminder;
-    if (!Reminder || !edit)
+    // One editor at a time: a second request (a hotkey pressed twice, a window's
+    // request) arriving while the editor's own loop runs is ignored.
+    if (!Reminder || !edit || bEditorOpen)
       return false;
     TBusy busy(this);
-    if (!edit(*Reminder, iMode, this))
+    const bool bConfirmed = RunEditor([&] { return edit(*Reminder, iMode, this); });
+    if (!bConfirmed)
       return false;
     Reminder->Load(Reminder->iObjectID, nullptr, false);
     return true;
@@ -793,14 +836,15 @@ bool TformReminderList::ReminderDelete(TReminder *Reminder) {
 void TformReminderList::ReminderAdd() {
   try {
     const auto &edit = ReminderListServices().EditReminder;
-    if (!edit)
+    if (!edit || bEditorOpen)
       return;
     TBusy busy(this);
     auto reminder = std::make_unique<TReminder>(this);
     reminder->iOrderID = RowCount(); // a new reminder goes to the end
     reminder->InitReminderCallBack(
         [this](int iOperationType, TReminder *Reminder) { ReminderCallBack(iOperationType, Reminder); });
-    if (!edit(*reminder, 1, this))
+    const bool bConfirmed = RunEditor([&] { return edit(*reminder, 1, this); });
+    if (!bConfirmed)
       return;
     const int id = reminder->iObjectID;
     reminder.reset();

@@ -192,6 +192,8 @@ private:
   void LogFailure(const char *sHandler, const QString &sText) const;
 
   int iBusy = 0;
+  bool bEditorOpen = false; // the reminder editor is open (it is modal)
+  bool RunEditor(const std::function<bool()> &run);
   bool bExecuting = false;
   std::vector<std::unique_ptr<QTreeWidgetItem>> DisposedRows;
 };

@@ -275,7 +275,7 @@ TEST_F(DamagedReminderFile, FileCutAnywhereLoadsAndSavingKeepsWhatItCouldNotRead
 // A junk line with bytes that are no UTF-8 makes the whole file read as
 // Windows-1252; written back as UTF-8, every other reminder's non-ASCII text
 // turns into different characters.
-TEST_F(DamagedReminderFile, DISABLED_JunkBytesDoNotChangeTheTextsOfOtherReminders) {
+TEST_F(DamagedReminderFile, JunkBytesDoNotChangeTheTextsOfOtherReminders) {
   const QByteArray file = "[1]\r\nReminderMessage=one\r\n\xff\xfe\x80 junk\r\n"
                           "[2]\r\nReminderMessage=Caf\xc3\xa9 \xe2\x82\xac\r\n";
   qvtest::WriteAll(Ini(), file);
