@@ -28,19 +28,19 @@ struct TPlayback {
 // file or a stop request. Small writes keep a stop request prompt; the server's
 // buffer is held at about 100 ms for the same reason.
 void PlayFile(std::shared_ptr<TPlayback> pb, SNDFILE *sf, SF_INFO info, QByteArray streamName) {
-  pa_sample_spec spec;
-  spec.format = PA_SAMPLE_FLOAT32NE;
-  spec.rate = uint32_t(info.samplerate);
-  spec.channels = uint8_t(info.channels);
+  pa_sample_spec sampleSpec;
+  sampleSpec.format = PA_SAMPLE_FLOAT32NE;
+  sampleSpec.rate = uint32_t(info.samplerate);
+  sampleSpec.channels = uint8_t(info.channels);
   pa_buffer_attr attr;
   attr.maxlength = uint32_t(-1);
-  attr.tlength = uint32_t(pa_usec_to_bytes(100 * 1000, &spec));
+  attr.tlength = uint32_t(pa_usec_to_bytes(100 * 1000, &sampleSpec));
   attr.prebuf = uint32_t(-1);
   attr.minreq = uint32_t(-1);
   attr.fragsize = uint32_t(-1);
   int error = 0;
   pa_simple *stream = pa_simple_new(nullptr, "Quorvant", PA_STREAM_PLAYBACK, nullptr,
-                                    streamName.constData(), &spec, nullptr, &attr, &error);
+                                    streamName.constData(), &sampleSpec, nullptr, &attr, &error);
   if (!stream) {
     sf_close(sf);
     pb->bPlaying = false;

@@ -111,7 +111,7 @@ class Desktop:
         return os.path.join(self.env["XDG_DATA_HOME"], "Marrowvane", "Quorvant") + "/"
 
     def start(self, *args, exe=None, faketime=None, env=None):
-        """Starts quorvant; returns the Popen. faketime: a libfaketime spec
+        """Starts quorvant; returns the Popen. faketime: a libfaketime time string
         such as "@2024-01-05 10:00:00" (the clock runs on from there)."""
         run_env = dict(self.env)
         if env:
