@@ -1,3 +1,6 @@
+#include "objects/reminder/ui/reminderlist.h"
+#include "settings/ui/formoptions.h"
+#include <QPushButton>
 #include "app/inifile.h"
 #include "app/translator.h"
 #include "app/ui/appicon.h"
@@ -286,6 +289,34 @@ TEST_F(MainWindow, HelpAndLanguageKeepTheirEnglishNameWhenTranslated) {
   main->SwitchLanguage(QStringLiteral("plain.txt"));
   EXPECT_EQ(main->mnHelp->title(), QStringLiteral("Help"));
   EXPECT_EQ(main->mnLanguage->title(), QStringLiteral("Language"));
+}
+
+TEST_F(MainWindow, ShippedLanguagesRetranslateEveryOpenWindowAtOnce) {
+  // The shipped language files, with the tray menu, the options window and the
+  // reminder list open: one switch changes all of them, and back.
+  global.sProgramFolder = QStringLiteral(QV_SOURCE_DIR "/data/");
+  TformOptions options(*global.OptionsData);
+  options.show();
+  TformReminderList list;
+  list.show();
+  struct Case {
+    const char *file;
+    QString tray, options, add;
+  } cases[] = {
+      {"german.txt", QStringLiteral("Ausblenden/Wiederherstellen"), QStringLiteral("Optionen"),
+       QStringLiteral("&Hinzufügen...")},
+      {"russian.txt", QStringLiteral("Скрыть/Восстановить"), QStringLiteral("Настройки"),
+       QStringLiteral("&Добавить...")},
+      {"english.txt", QStringLiteral("Hide/Restore"), QStringLiteral("Options"),
+       QStringLiteral("&Add...")},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.file);
+    main->SwitchLanguage(QString::fromLatin1(c.file));
+    EXPECT_EQ(main->mnHideRestore->text(), c.tray);
+    EXPECT_EQ(options.windowTitle(), c.options);
+    EXPECT_EQ(list.btAdd->text(), c.add);
+  }
 }
 
 TEST_F(MainWindow, LanguageSwitchStoresTheFileAndEnglishAsEmpty) {
