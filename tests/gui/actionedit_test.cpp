@@ -26,40 +26,15 @@
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
+#include "support/guisupport.h"
 #include <memory>
 
 namespace {
 
-// Acts on the next modal window of type T (polling while the code under test
-// waits in the window's own event loop). A window that does not open in time
-// is a failure, and whatever modal dialog is open then is closed.
-template <class T> std::shared_ptr<bool> WhenModal(std::function<void(T *)> action) {
-  auto seen = std::make_shared<bool>(false);
-  auto *timer = new QTimer(qApp);
-  auto tries = std::make_shared<int>(0);
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [=] {
-    if (T *w = dynamic_cast<T *>(QApplication::activeModalWidget())) {
-      timer->stop();
-      timer->deleteLater();
-      *seen = true;
-      action(w);
-      return;
-    }
-    if (++*tries > 500) {
-      timer->stop();
-      timer->deleteLater();
-      ADD_FAILURE() << "the expected dialog did not open";
-      if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-        d->reject();
-    }
-  });
-  timer->start();
-  return seen;
-}
+using qvtest::OnModal;
 
 void AnswerMessageBox(QMessageBox::StandardButton which) {
-  WhenModal<QMessageBox>([which](QMessageBox *m) { m->button(which)->click(); });
+  OnModal<QMessageBox>([which](QMessageBox *m) { m->button(which)->click(); });
 }
 
 // Records what the "Test" buttons open instead of opening it.
@@ -106,7 +81,7 @@ protected:
   // Runs the editor on the actions; the step acts on it while it is open and
   // must close it.
   bool RunEditor(const std::function<void(TformReminderActionEdit *)> &step) {
-    WhenModal<TformReminderActionEdit>(step);
+    OnModal<TformReminderActionEdit>(step);
     return EditReminderActions(nullptr, action);
   }
 
@@ -170,7 +145,7 @@ TEST_F(ActionEditTest, AddsOneEntryOfEachKindAndOkWritesTheSection) {
     EXPECT_EQ(ed->lvApps->item(0)->text(), QStringLiteral("gedit"));
     EXPECT_EQ(ed->lvApps->currentRow(), 0);
 
-    WhenModal<TformAppParam>([](TformAppParam *d) {
+    OnModal<TformAppParam>([](TformAppParam *d) {
       d->edFile->setText(QStringLiteral("/opt/tool/run.sh"));
       d->edParams->setText(QStringLiteral("--fast"));
       d->edStartIn->setText(QStringLiteral("/opt/tool"));
@@ -178,13 +153,13 @@ TEST_F(ActionEditTest, AddsOneEntryOfEachKindAndOkWritesTheSection) {
       d->btOK->click();
     });
     EXPECT_TRUE(ed->AddApp(akProgram));
-    WhenModal<TformLink>([](TformLink *d) {
+    OnModal<TformLink>([](TformLink *d) {
       d->edComment->setText(QStringLiteral("News"));
       d->edLink->setText(QStringLiteral("news.example.org"));
       d->btOK->click();
     });
     EXPECT_TRUE(ed->AddApp(akLink));
-    WhenModal<TformScriptEdit>([](TformScriptEdit *d) {
+    OnModal<TformScriptEdit>([](TformScriptEdit *d) {
       EXPECT_TRUE(d->edScript->text().isEmpty());
       EXPECT_FALSE(d->btTest->isEnabled());
       EXPECT_TRUE(d->pnShortcut->isHidden());
@@ -226,7 +201,7 @@ TEST_F(ActionEditTest, AddsOneEntryOfEachKindAndOkWritesTheSection) {
 TEST_F(ActionEditTest, CancelLeavesActionsAndFileUnchanged) {
   const QByteArray before = qvtest::ReadAll(sFile);
   const bool bOK = RunEditor([](TformReminderActionEdit *ed) {
-    WhenModal<TformLink>([](TformLink *d) {
+    OnModal<TformLink>([](TformLink *d) {
       d->edLink->setText(QStringLiteral("example.com"));
       d->btOK->click();
     });
@@ -245,8 +220,8 @@ TEST_F(ActionEditTest, CancelLeavesActionsAndFileUnchanged) {
 TEST_F(ActionEditTest, DialogsRefuseEmptyInputAndCancelAddsNothing) {
   RunEditor([](TformReminderActionEdit *ed) {
     // "Add App": OK without a file warns and keeps the dialog; Cancel adds nothing.
-    WhenModal<TformAppParam>([](TformAppParam *d) {
-      WhenModal<QMessageBox>([d](QMessageBox *m) {
+    OnModal<TformAppParam>([](TformAppParam *d) {
+      OnModal<QMessageBox>([d](QMessageBox *m) {
         EXPECT_EQ(m->text(), QStringLiteral("Please, select File"));
         m->button(QMessageBox::Ok)->click();
         QTimer::singleShot(0, d, [d] {
@@ -257,8 +232,8 @@ TEST_F(ActionEditTest, DialogsRefuseEmptyInputAndCancelAddsNothing) {
       d->btOK->click();
     });
     EXPECT_FALSE(ed->AddApp(akProgram));
-    WhenModal<TformLink>([](TformLink *d) {
-      WhenModal<QMessageBox>([d](QMessageBox *m) {
+    OnModal<TformLink>([](TformLink *d) {
+      OnModal<QMessageBox>([d](QMessageBox *m) {
         EXPECT_EQ(m->text(), QStringLiteral("Please, enter link"));
         m->button(QMessageBox::Ok)->click();
         QTimer::singleShot(0, d, [d] {
@@ -279,7 +254,7 @@ TEST_F(ActionEditTest, DialogsRefuseEmptyInputAndCancelAddsNothing) {
 TEST_F(ActionEditTest, EditingKeepsOtherFieldsAndMapsTheRunState) {
   RunEditor([](TformReminderActionEdit *ed) {
     // The stored entry has state 2: "Run" shows nothing, and OK gives 3.
-    WhenModal<TformAppParam>([](TformAppParam *d) {
+    OnModal<TformAppParam>([](TformAppParam *d) {
       EXPECT_EQ(d->cbRun->currentIndex(), -1);
       EXPECT_EQ(d->edParams->text(), QStringLiteral("a.txt"));
       d->edComment->setText(QStringLiteral("Editor"));
@@ -311,7 +286,7 @@ TEST_F(ActionEditTest, EditingAScriptAndALinkByTheirOwnDialogs) {
   *action.AddApp() = Entry(QStringLiteral("Site"), QStringLiteral("http://example.com"));
   RunEditor([](TformReminderActionEdit *ed) {
     ed->lvApps->setCurrentRow(1);
-    WhenModal<TformScriptEdit>([](TformScriptEdit *d) {
+    OnModal<TformScriptEdit>([](TformScriptEdit *d) {
       EXPECT_EQ(d->edScript->text(), QStringLiteral("timer all reset"));
       d->edScript->setText(QStringLiteral("timer all start"));
       d->btOK->click();
@@ -319,7 +294,7 @@ TEST_F(ActionEditTest, EditingAScriptAndALinkByTheirOwnDialogs) {
     EXPECT_TRUE(ed->EditApp());
     EXPECT_EQ(ed->lvApps->item(1)->text(), QStringLiteral("timer all start"));
     ed->lvApps->setCurrentRow(2);
-    WhenModal<TformLink>([](TformLink *d) {
+    OnModal<TformLink>([](TformLink *d) {
       EXPECT_EQ(d->edLink->text(), QStringLiteral("http://example.com"));
       d->edLink->setText(QStringLiteral("ftp://files.example.com"));
       d->btCancel->click();

@@ -27,35 +27,12 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include "support/guisupport.h"
 #include <memory>
 
 namespace {
 
-// Acts on the next modal window of type T (see the action editor's tests).
-template <class T> std::shared_ptr<bool> OnModalWindow(std::function<void(T *)> action) {
-  auto seen = std::make_shared<bool>(false);
-  auto *timer = new QTimer(qApp);
-  auto tries = std::make_shared<int>(0);
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [=] {
-    if (T *w = dynamic_cast<T *>(QApplication::activeModalWidget())) {
-      timer->stop();
-      timer->deleteLater();
-      *seen = true;
-      action(w);
-      return;
-    }
-    if (++*tries > 500) {
-      timer->stop();
-      timer->deleteLater();
-      ADD_FAILURE() << "the expected window did not open";
-      if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-        d->reject();
-    }
-  });
-  timer->start();
-  return seen;
-}
+using qvtest::OnModal;
 
 // The keys of a scheme section, in the order they are written.
 const QStringList slSchemeKeys = {
@@ -87,7 +64,7 @@ protected:
 
   // "Save as..." with the name typed into the name dialog.
   bool SaveAs(const QString &sName, QString *psProposed = nullptr) {
-    OnModalWindow<TformSchemeName>([sName, psProposed](TformSchemeName *d) {
+    OnModal<TformSchemeName>([sName, psProposed](TformSchemeName *d) {
       if (psProposed)
         *psProposed = d->edName->text();
       d->edName->setText(sName);
@@ -111,7 +88,7 @@ TEST(SelectFontBgColor, ConfirmReturnsTheSampleAndCancelChangesNothing) {
   quint32 iFontColor = qvcolor::clWindowText;
   quint32 iBack = qvcolor::clWindow;
   int iAlignment = 0;
-  OnModalWindow<TformSelectFontBackground>([](TformSelectFontBackground *d) {
+  OnModal<TformSelectFontBackground>([](TformSelectFontBackground *d) {
     EXPECT_FALSE(d->shBackgroundColor->isHidden());
     d->seSize->setValue(14);
     d->cbBold->setChecked(true);
@@ -136,7 +113,7 @@ TEST(SelectFontBgColor, ConfirmReturnsTheSampleAndCancelChangesNothing) {
   EXPECT_EQ(iAlignment, 2);
 
   // Without the background choice the incoming background comes back.
-  OnModalWindow<TformSelectFontBackground>([](TformSelectFontBackground *d) {
+  OnModal<TformSelectFontBackground>([](TformSelectFontBackground *d) {
     EXPECT_TRUE(d->shBackgroundColor->isHidden());
     EXPECT_TRUE(d->lbBackgroundColor->isHidden());
     d->cbItalic->setChecked(true);
@@ -146,7 +123,7 @@ TEST(SelectFontBgColor, ConfirmReturnsTheSampleAndCancelChangesNothing) {
   EXPECT_TRUE(font.italic());
   EXPECT_EQ(iBack, 0x123456u);
 
-  OnModalWindow<TformSelectFontBackground>([](TformSelectFontBackground *d) {
+  OnModal<TformSelectFontBackground>([](TformSelectFontBackground *d) {
     d->seSize->setValue(30);
     d->cbAlignment->setCurrentIndex(1);
     d->btCancel->click();
@@ -240,9 +217,9 @@ TEST_F(MessageEditTest, SchemeSaveAsOverwriteApplyAndDelete) {
   EXPECT_EQ(sProposed, QStringLiteral("Blue1"));
   a.iWidth = 444;
   ed->SetAppearance(a);
-  OnModalWindow<TformSchemeName>([](TformSchemeName *d) {
+  OnModal<TformSchemeName>([](TformSchemeName *d) {
     d->edName->setText(QStringLiteral("blue"));
-    OnModalWindow<QMessageBox>([](QMessageBox *m) {
+    OnModal<QMessageBox>([](QMessageBox *m) {
       EXPECT_EQ(m->text(), QStringLiteral("Scheme already exists \"blue\"\n"
                                           "Do you want to overwrite an existing scheme?"));
       m->button(QMessageBox::Ok)->click();
@@ -269,13 +246,13 @@ TEST_F(MessageEditTest, SchemeSaveAsOverwriteApplyAndDelete) {
   EXPECT_EQ(ed->SelectedElement(), meTitleBar);
 
   // Delete: Cancel keeps, OK removes from list and file.
-  OnModalWindow<QMessageBox>([](QMessageBox *m) {
+  OnModal<QMessageBox>([](QMessageBox *m) {
     EXPECT_EQ(m->text(), QStringLiteral("Do you want to delete scheme \"Amber\"?"));
     m->button(QMessageBox::Cancel)->click();
   });
   EXPECT_FALSE(ed->DeleteSelectedScheme());
   EXPECT_EQ(ed->cbScheme->count(), 2);
-  OnModalWindow<QMessageBox>([](QMessageBox *m) { m->button(QMessageBox::Ok)->click(); });
+  OnModal<QMessageBox>([](QMessageBox *m) { m->button(QMessageBox::Ok)->click(); });
   EXPECT_TRUE(ed->DeleteSelectedScheme());
   EXPECT_EQ(SchemeNames(*ed), QStringList{QStringLiteral("blue")});
   EXPECT_EQ(ed->Appearance().iWidth, 222); // deleting applies nothing
@@ -300,7 +277,7 @@ TEST_F(MessageEditTest, SchemeNameDialogChecks) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.sName);
     d.edName->setText(c.sName);
-    auto seen = OnModalWindow<QMessageBox>([c](QMessageBox *m) {
+    auto seen = OnModal<QMessageBox>([c](QMessageBox *m) {
       if (!c.sWarning.isEmpty())
         EXPECT_EQ(m->text(), c.sWarning);
       m->button(c.Answer)->click();
@@ -320,7 +297,7 @@ TEST_F(MessageEditTest, CallerSectionOkWritesAndCancelLeavesTheFile) {
   const QString sFile = dir.File(QStringLiteral("qv.tmp"));
   qvtest::WriteAll(sFile, "[msg_9]\r\nLeft=120\r\nTop=80\r\nWidth=300\r\nMessage_Title_Text=Tea\r\n");
   const QByteArray before = qvtest::ReadAll(sFile);
-  OnModalWindow<TformReminderMessageEdit>([](TformReminderMessageEdit *d) {
+  OnModal<TformReminderMessageEdit>([](TformReminderMessageEdit *d) {
     EXPECT_EQ(d->edTitleText->text(), QStringLiteral("Tea"));
     EXPECT_EQ(d->lbMessage->text(), QStringLiteral("Drink tea"));
     d->seWidth->setValue(500);
@@ -329,7 +306,7 @@ TEST_F(MessageEditTest, CallerSectionOkWritesAndCancelLeavesTheFile) {
   EXPECT_FALSE(EditReminderMessage(nullptr, 9, sFile, QStringLiteral("Drink tea")));
   EXPECT_EQ(qvtest::ReadAll(sFile), before);
 
-  OnModalWindow<TformReminderMessageEdit>([](TformReminderMessageEdit *d) {
+  OnModal<TformReminderMessageEdit>([](TformReminderMessageEdit *d) {
     d->seWidth->setValue(500);
     d->edTitleText->setText(QStringLiteral("Coffee"));
     d->cbShowTime->setChecked(false);
@@ -398,13 +375,13 @@ TEST_F(MessageEditTest, SwatchesAndTheColourBuffer) {
   EXPECT_EQ(ed->Appearance().iSnoozeButtonColor, iBefore);
 
   // A swatch click: OK applies, Cancel keeps.
-  OnModalWindow<QColorDialog>([](QColorDialog *d) {
+  OnModal<QColorDialog>([](QColorDialog *d) {
     d->setCurrentColor(QColor(0x10, 0x20, 0x30));
     d->accept();
   });
   ed->shColor->click();
   EXPECT_EQ(ed->Appearance().iSnoozeButtonColor, 0x302010u);
-  OnModalWindow<QColorDialog>([](QColorDialog *d) {
+  OnModal<QColorDialog>([](QColorDialog *d) {
     d->setCurrentColor(QColor(0xFF, 0, 0));
     d->reject();
   });
@@ -416,7 +393,7 @@ TEST_F(MessageEditTest, SwatchesAndTheColourBuffer) {
   ed->CopyColor(ed->shColor);
   EXPECT_EQ(ed->sColorBuffer, QString::number(0x302010));
   ed->SelectElement(meMessageBorder);
-  auto seen = OnModalWindow<QColorDialog>([](QColorDialog *d) {
+  auto seen = OnModal<QColorDialog>([](QColorDialog *d) {
     EXPECT_EQ(d->currentColor(), QColor(0x10, 0x20, 0x30));
     d->reject();
   });
@@ -429,7 +406,7 @@ TEST_F(MessageEditTest, SwatchesAndTheColourBuffer) {
 
 TEST_F(MessageEditTest, FontColorButtonsAndPicture) {
   // Title: font, bar colour and alignment; the snooze button follows the font.
-  OnModalWindow<TformSelectFontBackground>([](TformSelectFontBackground *d) {
+  OnModal<TformSelectFontBackground>([](TformSelectFontBackground *d) {
     EXPECT_TRUE(d->cbBold->isChecked());
     d->seSize->setValue(13);
     d->cbAlignment->setCurrentIndex(1);
@@ -444,7 +421,7 @@ TEST_F(MessageEditTest, FontColorButtonsAndPicture) {
   EXPECT_TRUE(ed->lbTitle->alignment() & Qt::AlignRight);
 
   // Text: font, panel background and alignment.
-  OnModalWindow<TformSelectFontBackground>([](TformSelectFontBackground *d) {
+  OnModal<TformSelectFontBackground>([](TformSelectFontBackground *d) {
     d->cbItalic->setChecked(true);
     d->cbAlignment->setCurrentIndex(2);
     d->SetBackgroundColor(0x00EEFFEE);
@@ -477,7 +454,7 @@ TEST_F(MessageEditTest, PreviewShowsTheLookAndItsSectionGoesWithTheEditor) {
   a.iWidth = 333;
   a.sTitleText = QStringLiteral("Break");
   ed->SetAppearance(a);
-  auto seen = OnModalWindow<TformMessage>([](TformMessage *m) {
+  auto seen = OnModal<TformMessage>([](TformMessage *m) {
     EXPECT_TRUE(m->bPreview);
     EXPECT_EQ(m->width(), 333);
     EXPECT_EQ(m->lbMessage->text(), QStringLiteral("Stretch your legs"));

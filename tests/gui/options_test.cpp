@@ -38,37 +38,14 @@
 #include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
+#include "support/guisupport.h"
 #include <memory>
 
 using namespace optionstest;
 
 namespace {
 
-// Acts on the next modal dialog of type T that opens (polling while the code
-// under test waits in the dialog's own event loop). A dialog that does not open
-// in time is a failure, and whatever modal window is open then is closed so that
-// the test cannot hang.
-template <class T> void OnModal(std::function<void(T *)> action) {
-  auto *timer = new QTimer(qApp);
-  auto tries = std::make_shared<int>(0);
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [=] {
-    if (T *w = dynamic_cast<T *>(QApplication::activeModalWidget())) {
-      timer->stop();
-      timer->deleteLater();
-      action(w);
-      return;
-    }
-    if (++*tries > 500) {
-      timer->stop();
-      timer->deleteLater();
-      ADD_FAILURE() << "the expected dialog did not open";
-      if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-        d->reject();
-    }
-  });
-  timer->start();
-}
+using qvtest::OnModal;
 
 // Runs an action that must not open a modal dialog of type T: true when one
 // opened (it is closed again at once).

@@ -37,37 +37,12 @@
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
+#include "support/guisupport.h"
 #include <memory>
 
 namespace {
 
-// Acts on the next modal dialog of type T that opens while the code under
-// test waits in it. A dialog that does not open in time is a failure, and the
-// modal window open then is closed so that the test cannot hang.
-template <class T> std::shared_ptr<bool> OnModal(std::function<void(T *)> action) {
-  auto seen = std::make_shared<bool>(false);
-  auto *timer = new QTimer(qApp);
-  auto tries = std::make_shared<int>(0);
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [=] {
-    if (T *w = dynamic_cast<T *>(QApplication::activeModalWidget())) {
-      timer->stop();
-      timer->deleteLater();
-      *seen = true;
-      action(w);
-      return;
-    }
-    if (++*tries > 500) {
-      timer->stop();
-      timer->deleteLater();
-      ADD_FAILURE() << "the expected dialog did not open";
-      if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-        d->reject();
-    }
-  });
-  timer->start();
-  return seen;
-}
+using qvtest::OnModal;
 
 QTime T(int h, int m, int s = 0) { return QTime(h, m, s); }
 
