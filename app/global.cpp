@@ -1,6 +1,6 @@
 #include "app/global.h"
 
-#include "app/inifile.h"
+#include "core/inifile.h"
 #include "schedule/interval.h"
 #include "settings/optionsdata.h"
 

@@ -3,10 +3,10 @@
 // options, object IDs and the interval breakdown. One instance, reached through
 // formGlobal. Windows and platform services are attached by the user interface.
 
-#include "app/datetime.h"
-#include "app/log.h"
+#include "core/datetime.h"
+#include "core/log.h"
 #include "app/services_model.h"
-#include "schedule/intervalrecord.h"
+#include "core/intervalrecord.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "app/services_model.h"
 
 #include "app/global.h"
-#include "app/log.h"
-#include "app/resourcestrings.h"
-#include "app/values.h"
+#include "core/log.h"
+#include "core/resourcestrings.h"
+#include "core/values.h"
 #include "app/webaddresses.h"
 #include "platform/sound.h"
 

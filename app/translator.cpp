@@ -1,6 +1,6 @@
 #include "app/translator.h"
 
-#include "app/log.h"
+#include "core/log.h"
 
 #include <QDir>
 #include <QFile>

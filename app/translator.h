@@ -3,7 +3,7 @@
 // files in the program's "Lang" folder; the English text compiled into the
 // program is the default for every number.
 
-#include "app/resourcestrings.h"
+#include "core/resourcestrings.h"
 
 #include <QByteArray>
 #include <QList>

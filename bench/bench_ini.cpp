@@ -1,6 +1,6 @@
 // INI speed on a reminder file of realistic size: 1,000 sections of about 15
 // keys each (reminders and their rules).
-#include "app/inifile.h"
+#include "core/inifile.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

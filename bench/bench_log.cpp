@@ -1,7 +1,7 @@
 // The log: a message above the configured level must cost next to nothing;
 // a written line opens, appends to and closes each of its files.
 
-#include "app/log.h"
+#include "core/log.h"
 
 #include <QString>
 #include <QTemporaryDir>

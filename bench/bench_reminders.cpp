@@ -7,8 +7,8 @@
 // The ticks are steady ones: no rule fires while the benchmark runs (a firing
 // rule adds its message, sound and the write of its last run to the file).
 
-#include "app/datetime.h"
-#include "app/inifile.h"
+#include "core/datetime.h"
+#include "core/inifile.h"
 #include "objects/reminder/reminder.h"
 
 #include <QByteArray>

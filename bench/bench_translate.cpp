@@ -1,7 +1,7 @@
 // Translation speed on a language file of 3,000 lines: a window with hundreds
 // of texts asks for each of them by number when it opens and at every language
 // change, so a lookup must stay a binary search.
-#include "app/log.h"
+#include "core/log.h"
 #include "app/translator.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // Attribute-string lookup on arbitrary text: the input is split at its first
 // NUL byte into the text and the name. Also checks that a value built into an
 // attribute string reads back, and that line-break encoding round-trips.
-#include "app/values.h"
+#include "core/values.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 // Parses arbitrary bytes as an INI file, reads everything, writes it back and
 // checks that the rewritten text reads the same; then writes a value taken from
 // the input and checks that it reads back unchanged.
-#include "app/inifile.h"
-#include "app/values.h"
+#include "core/inifile.h"
+#include "core/values.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "platform/autostart.h"
 
-#include "app/inifile.h"
-#include "app/log.h"
+#include "core/inifile.h"
+#include "core/log.h"
 
 #include <QDir>
 #include <QFile>

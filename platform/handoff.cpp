@@ -1,6 +1,6 @@
 #include "platform/handoff.h"
 
-#include "app/inifile.h"
+#include "core/inifile.h"
 
 #include <QDir>
 #include <QFileInfo>

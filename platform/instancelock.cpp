@@ -1,6 +1,6 @@
 #include "platform/instancelock.h"
 
-#include "app/log.h"
+#include "core/log.h"
 
 #include <QDir>
 #include <QStandardPaths>

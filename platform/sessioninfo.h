@@ -4,7 +4,7 @@
 // logged on. The desktop implementation is installed by the user interface;
 // tests install fakes.
 
-#include "app/datetime.h"
+#include "core/datetime.h"
 
 class TSessionInfo {
 public:

@@ -1,6 +1,6 @@
 #include "schedule/engine_moon.h"
 
-#include "app/log.h"
+#include "core/log.h"
 
 #include <cmath>
 #include <exception>

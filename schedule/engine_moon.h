@@ -2,7 +2,7 @@
 // New and full moon near an instant, in local time: the mean-phase series with
 // the new and full moon corrections of Meeus's formulae for calculators.
 
-#include "app/datetime.h"
+#include "core/datetime.h"
 
 // One new-moon instant and the full-moon instant that follows it, for the
 // lunation nearest dtNow, in local time. On failure the outputs stay untouched

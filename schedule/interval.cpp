@@ -1,6 +1,6 @@
 #include "schedule/interval.h"
 
-#include "app/log.h"
+#include "core/log.h"
 #include "settings/workingtime.h"
 
 #include <cmath>

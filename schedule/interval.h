@@ -1,7 +1,7 @@
 #pragma once
 // Interval breakdown between two instants (calendar parts, totals, working time).
 
-#include "schedule/intervalrecord.h"
+#include "core/intervalrecord.h"
 
 // Fills the record from the two instants; false after an error, with the fields
 // filled so far. The working-time fields come last, from the working-time module.

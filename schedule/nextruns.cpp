@@ -1,8 +1,8 @@
 #include "schedule/nextruns.h"
 
-#include "app/inifile.h"
-#include "app/log.h"
-#include "app/resourcestrings.h"
+#include "core/inifile.h"
+#include "core/log.h"
+#include "core/resourcestrings.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "schedule/reminderabstract.h"
 
-#include "app/log.h"
+#include "core/log.h"
 #include "schedule/interval.h"
 
 #include <cmath>

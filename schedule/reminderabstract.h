@@ -2,7 +2,7 @@
 // Run state of a schedule rule and the once-per-second tick that decides whether
 // the rule is due.
 
-#include "schedule/intervalrecord.h"
+#include "core/intervalrecord.h"
 #include "schedule/objectabstract.h"
 #include "schedule/scheduletypes.h"
 

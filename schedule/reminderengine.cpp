@@ -1,6 +1,6 @@
 #include "schedule/reminderengine.h"
 
-#include "app/log.h"
+#include "core/log.h"
 #include "platform/sessioninfo.h"
 #include "schedule/engine_moon.h"
 #include "schedule/interval.h"

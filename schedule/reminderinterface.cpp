@@ -1,7 +1,7 @@
 #include "schedule/reminderinterface.h"
 
-#include "app/log.h"
-#include "app/resourcestrings.h"
+#include "core/log.h"
+#include "core/resourcestrings.h"
 
 #include <QLocale>
 #include <exception>

@@ -1,8 +1,8 @@
 #include "schedule/reminderload.h"
 
 #include "app/global.h"
-#include "app/inifile.h"
-#include "app/log.h"
+#include "core/inifile.h"
+#include "core/log.h"
 
 #include <stdexcept>
 

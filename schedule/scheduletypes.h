@@ -3,7 +3,7 @@
 // any stored integer is a valid value of its enumeration (the engine treats the
 // unknown ones as documented).
 
-#include "app/datetime.h"
+#include "core/datetime.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #include "settings/holidaydata.h"
 
-#include "app/log.h"
-#include "app/resourcestrings.h"
-#include "app/values.h"
+#include "core/log.h"
+#include "core/resourcestrings.h"
+#include "core/values.h"
 
 #include <QDate>
 #include <QLocale>

@@ -3,7 +3,7 @@
 // the seven weekday records, each stored in "qv.ini" as a one-line attribute
 // string (<name="value" ...>).
 
-#include "app/datetime.h"
+#include "core/datetime.h"
 
 #include <QString>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "settings/optionsdata.h"
 
 #include "app/global.h"
-#include "app/inifile.h"
-#include "app/log.h"
-#include "app/values.h"
+#include "core/inifile.h"
+#include "core/log.h"
+#include "core/values.h"
 #include "platform/secretstore.h"
 
 #include <QFileInfo>

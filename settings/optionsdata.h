@@ -10,7 +10,7 @@
 // running session only. A password that older versions wrote hex-encoded into
 // "qv.ini" is read once at load and removed from the file.
 
-#include "app/datetime.h"
+#include "core/datetime.h"
 #include "settings/holidaydata.h"
 #include "settings/scripthotkey.h"
 

@@ -1,7 +1,7 @@
 #include "settings/workingtime.h"
 
 #include "app/global.h"
-#include "app/log.h"
+#include "core/log.h"
 #include "settings/optionsdata.h"
 
 #include <algorithm>

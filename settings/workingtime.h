@@ -2,7 +2,7 @@
 // Working days and hours between two instants, after the working week and the
 // holiday calendar of the options.
 
-#include "schedule/intervalrecord.h"
+#include "core/intervalrecord.h"
 
 class TOptionsData;
 class TWorkdayData;

@@ -1,7 +1,7 @@
 #include "app/ui/logmessage.h"
 
-#include "app/datetime.h"
-#include "app/log.h"
+#include "core/datetime.h"
+#include "core/log.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

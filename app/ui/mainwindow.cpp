@@ -1,6 +1,6 @@
 #include "app/ui/mainwindow.h"
 
-#include "app/inifile.h"
+#include "core/inifile.h"
 #include "app/translator.h"
 #include "app/ui/appicon.h"
 #include "app/ui/commandmessages.h"

@@ -1,8 +1,8 @@
 #include "app/ui/services.h"
 
 #include "app/global.h"
-#include "app/log.h"
-#include "app/resourcestrings.h"
+#include "core/log.h"
+#include "core/resourcestrings.h"
 #include "app/services_model.h"
 #include "app/ui/mainwindow.h"
 #include "app/webaddresses.h"

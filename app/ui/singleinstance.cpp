@@ -1,6 +1,6 @@
 #include "app/ui/singleinstance.h"
 
-#include "app/log.h"
+#include "core/log.h"
 #include "app/ui/commandmessages.h"
 
 #include <QDir>

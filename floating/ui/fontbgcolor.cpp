@@ -1,6 +1,6 @@
 #include "floating/ui/fontbgcolor.h"
 
-#include "app/log.h"
+#include "core/log.h"
 #include "app/ui/services.h"
 #include "objects/reminder/ui/messageappearance.h"
 

@@ -1,10 +1,10 @@
 #include "objects/reminder/reminder.h"
 
 #include "app/global.h"
-#include "app/inifile.h"
-#include "app/log.h"
-#include "app/resourcestrings.h"
-#include "app/values.h"
+#include "core/inifile.h"
+#include "core/log.h"
+#include "core/resourcestrings.h"
+#include "core/values.h"
 #include "schedule/interval.h"
 
 #include <QHash>

@@ -12,7 +12,7 @@
 
 #include "objects/reminder/reminderaction.h"
 #include "objects/reminder/reminderhost.h"
-#include "schedule/intervalrecord.h"
+#include "core/intervalrecord.h"
 #include "schedule/objectabstract.h"
 #include "schedule/reminderitem.h"
 

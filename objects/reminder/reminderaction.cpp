@@ -1,9 +1,9 @@
 #include "objects/reminder/reminderaction.h"
 
-#include "app/inifile.h"
-#include "app/log.h"
-#include "app/resourcestrings.h"
-#include "app/values.h"
+#include "core/inifile.h"
+#include "core/log.h"
+#include "core/resourcestrings.h"
+#include "core/values.h"
 #include "objects/reminder/reminderhost.h"
 #include "platform/systemactions.h"
 

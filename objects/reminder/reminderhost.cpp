@@ -1,7 +1,7 @@
 #include "objects/reminder/reminderhost.h"
 
 #include "app/global.h"
-#include "app/log.h"
+#include "core/log.h"
 #include "settings/optionsdata.h"
 
 #include <QProcess>

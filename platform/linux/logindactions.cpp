@@ -1,6 +1,6 @@
 #include "platform/linux/logindactions.h"
 
-#include "app/log.h"
+#include "core/log.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>

@@ -1,6 +1,6 @@
 #include "platform/linux/secretstore_libsecret.h"
 
-#include "app/log.h"
+#include "core/log.h"
 
 #include <QByteArray>
 #include <QFileInfo>

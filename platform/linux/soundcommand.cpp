@@ -1,7 +1,7 @@
 #include "platform/linux/soundcommand.h"
 
 #include "app/global.h"
-#include "app/log.h"
+#include "core/log.h"
 #include "platform/linux/soundpulse.h"
 
 #include <QCoreApplication>

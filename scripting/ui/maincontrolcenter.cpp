@@ -1,8 +1,8 @@
 #include "scripting/ui/maincontrolcenter.h"
 
 #include "app/global.h"
-#include "app/inifile.h"
-#include "app/log.h"
+#include "core/inifile.h"
+#include "core/log.h"
 #include "app/ui/commandmessages.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/services.h"

@@ -1,7 +1,7 @@
 #include "scripting/ui/msgclose.h"
 
 #include "app/global.h"
-#include "app/log.h"
+#include "core/log.h"
 #include "app/ui/services.h"
 #include "settings/optionsdata.h"
 

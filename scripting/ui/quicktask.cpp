@@ -1,8 +1,8 @@
 #include "scripting/ui/quicktask.h"
 
 #include "app/global.h"
-#include "app/log.h"
-#include "app/resourcestrings.h"
+#include "core/log.h"
+#include "core/resourcestrings.h"
 #include "app/ui/commandmessages.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/services.h"

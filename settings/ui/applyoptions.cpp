@@ -1,7 +1,7 @@
 #include "settings/ui/options.h"
 
 #include "app/global.h"
-#include "app/log.h"
+#include "core/log.h"
 #include "objects/reminder/ui/messagelist.h"
 #include "settings/ui/formoptions.h"
 

@@ -1,7 +1,7 @@
 #include "settings/ui/formholidayedit.h"
 
-#include "app/datetime.h"
-#include "app/resourcestrings.h"
+#include "core/datetime.h"
+#include "core/resourcestrings.h"
 #include "settings/ui/optionstexts.h"
 
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #include "settings/ui/formholidayimport.h"
 
-#include "app/inifile.h"
-#include "app/log.h"
+#include "core/inifile.h"
+#include "core/log.h"
 #include "settings/ui/formholidayedit.h"
 #include "settings/ui/formoptions.h"
 #include "settings/ui/optionstexts.h"

@@ -1,8 +1,8 @@
 #include "settings/ui/formoptions.h"
 
 #include "app/global.h"
-#include "app/log.h"
-#include "app/resourcestrings.h"
+#include "core/log.h"
+#include "core/resourcestrings.h"
 #include "platform/autostart.h"
 #include "platform/secretstore.h"
 #include "settings/ui/formholidayedit.h"

@@ -2,7 +2,7 @@
 // editing and deleting entries of each kind, the link completion, the system
 // action controls, and what OK and Cancel leave in the reminder's file.
 
-#include "app/inifile.h"
+#include "core/inifile.h"
 #include "objects/reminder/reminderaction.h"
 #include "objects/reminder/reminderhost.h"
 #include "objects/reminder/ui/actionedit.h"

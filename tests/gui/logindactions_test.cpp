@@ -2,7 +2,7 @@
 // "logind" template) on a private bus standing in for the system bus. Nothing
 // here talks to the real machine's logind.
 
-#include "app/log.h"
+#include "core/log.h"
 #include "platform/linux/logindactions.h"
 
 #include <QCoreApplication>

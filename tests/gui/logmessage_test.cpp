@@ -1,7 +1,7 @@
 // The log's message window: shown non-modal and reused, history newest first,
 // the history window lists its lines, Enter and Esc close it.
 
-#include "app/datetime.h"
+#include "core/datetime.h"
 #include "app/ui/logmessage.h"
 
 #include <QApplication>

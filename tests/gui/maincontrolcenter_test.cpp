@@ -2,8 +2,8 @@
 // without confirmation, the close confirmation's count-down, the script queue
 // while the pages load, the command messages, and the Quick Task window.
 
-#include "app/inifile.h"
-#include "app/resourcestrings.h"
+#include "core/inifile.h"
+#include "core/resourcestrings.h"
 #include "app/ui/commandmessages.h"
 #include "app/ui/mainwindow.h"
 #include "objects/reminder/ui/reminderlist.h"

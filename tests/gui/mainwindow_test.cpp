@@ -1,7 +1,7 @@
 #include "objects/reminder/ui/reminderlist.h"
 #include "settings/ui/formoptions.h"
 #include <QPushButton>
-#include "app/inifile.h"
+#include "core/inifile.h"
 #include "app/translator.h"
 #include "app/ui/appicon.h"
 #include "app/ui/commandmessages.h"

@@ -3,7 +3,7 @@
 // buffer, the preview, the general font chooser, and the shipped schemes.
 
 #include "app/global.h"
-#include "app/inifile.h"
+#include "core/inifile.h"
 #include "floating/ui/fontbgcolor.h"
 #include "objects/reminder/ui/message.h"
 #include "objects/reminder/ui/messageappearance.h"

@@ -1,8 +1,8 @@
 // The next-runs window (a dry run of a rule's run sequence) and the rule
 // details dialog (pages, allowed start events, writing back).
 
-#include "app/datetime.h"
-#include "app/resourcestrings.h"
+#include "core/datetime.h"
+#include "core/resourcestrings.h"
 #include "objects/reminder/reminder.h"
 #include "objects/reminder/ui/beforeafter.h"
 #include "objects/reminder/ui/nextrun.h"

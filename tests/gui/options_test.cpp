@@ -1,7 +1,7 @@
 // The options window: every page, the coupled controls, OK, Apply and Cancel,
 // and the holiday editing (add, edit, move, delete, import, export).
 
-#include "app/inifile.h"
+#include "core/inifile.h"
 #include "platform/autostart.h"
 #include "platform/linux/secretstore_libsecret.h"
 #include "settings/optionsdata.h"

@@ -2,10 +2,10 @@
 // rules, the rule details dialog, the time presets, OK, Apply and Cancel, and
 // what reaches the reminder file.
 
-#include "app/datetime.h"
+#include "core/datetime.h"
 #include "app/global.h"
-#include "app/inifile.h"
-#include "app/resourcestrings.h"
+#include "core/inifile.h"
+#include "core/resourcestrings.h"
 #include "objects/reminder/reminder.h"
 #include "objects/reminder/ui/actionedit.h"
 #include "objects/reminder/ui/addtime.h"

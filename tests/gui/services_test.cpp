@@ -1,5 +1,5 @@
 #include "app/global.h"
-#include "app/resourcestrings.h"
+#include "core/resourcestrings.h"
 #include "app/services_model.h"
 #include "app/ui/services.h"
 #include "settings/optionsdata.h"

@@ -1,6 +1,6 @@
 #include "objects/reminder/ui/appparam.h"
 
-#include "app/log.h"
+#include "core/log.h"
 #include "app/ui/services.h"
 
 #include <QApplication>

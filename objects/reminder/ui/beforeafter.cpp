@@ -1,7 +1,7 @@
 #include "objects/reminder/ui/beforeafter.h"
 
-#include "app/log.h"
-#include "app/resourcestrings.h"
+#include "core/log.h"
+#include "core/resourcestrings.h"
 #include "objects/reminder/reminder.h"
 
 #include <QCheckBox>

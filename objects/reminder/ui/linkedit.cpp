@@ -1,6 +1,6 @@
 #include "objects/reminder/ui/linkedit.h"
 
-#include "app/log.h"
+#include "core/log.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,9 +1,9 @@
 #include "objects/reminder/ui/message.h"
 
-#include "app/datetime.h"
+#include "core/datetime.h"
 #include "app/global.h"
-#include "app/inifile.h"
-#include "app/log.h"
+#include "core/inifile.h"
+#include "core/log.h"
 #include "app/ui/commandmessages.h"
 #include "app/ui/services.h"
 #include "objects/reminder/ui/messagelist.h"

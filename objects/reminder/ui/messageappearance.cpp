@@ -1,8 +1,8 @@
 #include "objects/reminder/ui/messageappearance.h"
 
 #include "app/global.h"
-#include "app/inifile.h"
-#include "app/values.h"
+#include "core/inifile.h"
+#include "core/values.h"
 
 #include <QApplication>
 #include <array>

@@ -1,9 +1,9 @@
 #include "objects/reminder/ui/messageedit.h"
 
-#include "app/datetime.h"
+#include "core/datetime.h"
 #include "app/global.h"
-#include "app/inifile.h"
-#include "app/log.h"
+#include "core/inifile.h"
+#include "core/log.h"
 #include "app/ui/services.h"
 #include "floating/ui/fontbgcolor.h"
 #include "objects/reminder/ui/message.h"

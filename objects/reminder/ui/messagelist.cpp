@@ -1,7 +1,7 @@
 #include "objects/reminder/ui/messagelist.h"
 
 #include "app/global.h"
-#include "app/log.h"
+#include "core/log.h"
 #include "app/ui/services.h"
 #include "objects/reminder/ui/message.h"
 #include "settings/optionsdata.h"

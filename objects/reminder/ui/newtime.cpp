@@ -1,7 +1,7 @@
 #include "objects/reminder/ui/newtime.h"
 
-#include "app/log.h"
-#include "app/resourcestrings.h"
+#include "core/log.h"
+#include "core/resourcestrings.h"
 #include "schedule/reminderinterface.h"
 
 #include <QHBoxLayout>

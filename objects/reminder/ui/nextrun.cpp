@@ -1,7 +1,7 @@
 #include "objects/reminder/ui/nextrun.h"
 
-#include "app/log.h"
-#include "app/resourcestrings.h"
+#include "core/log.h"
+#include "core/resourcestrings.h"
 #include "schedule/nextruns.h"
 
 #include <QHBoxLayout>

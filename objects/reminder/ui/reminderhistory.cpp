@@ -1,6 +1,6 @@
 #include "objects/reminder/ui/reminderhistory.h"
 
-#include "app/log.h"
+#include "core/log.h"
 #include "objects/reminder/reminder.h"
 
 #include <QDialogButtonBox>

@@ -2,10 +2,10 @@
 #include <map>
 #include "objects/reminder/ui/reminderlist.h"
 
-#include "app/datetime.h"
+#include "core/datetime.h"
 #include "app/global.h"
-#include "app/inifile.h"
-#include "app/log.h"
+#include "core/inifile.h"
+#include "core/log.h"
 #include "app/ui/services.h"
 #include "objects/reminder/reminder.h"
 #include "objects/reminder/reminderhost.h"

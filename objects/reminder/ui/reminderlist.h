@@ -6,7 +6,7 @@
 // their requests to, and it carries out the reminder command messages of the
 // main window (ExecuteCommand).
 
-#include "app/secondticker.h"
+#include "core/secondticker.h"
 #include "app/ui/commonform.h"
 
 #include <QIcon>

@@ -2,7 +2,7 @@
 // The snooze dialog of the message window: "Remind again in" N minutes, hours,
 // days or weeks; cleared, it removes a pending snooze.
 
-#include "app/datetime.h"
+#include "core/datetime.h"
 #include "app/ui/commonform.h"
 
 class QCheckBox;

@@ -1,6 +1,6 @@
 #include "objects/reminder/ui/schemename.h"
 
-#include "app/log.h"
+#include "core/log.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

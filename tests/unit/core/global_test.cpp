@@ -1,5 +1,5 @@
 #include "app/global.h"
-#include "app/inifile.h"
+#include "core/inifile.h"
 #include "platform/handoff.h"
 #include "support/testsupport.h"
 

@@ -1,4 +1,4 @@
-#include "app/log.h"
+#include "core/log.h"
 #include "platform/autostart.h"
 #include "platform/instancelock.h"
 #include "support/testsupport.h"

@@ -1,5 +1,5 @@
-#include "app/datetime.h"
-#include "app/secondticker.h"
+#include "core/datetime.h"
+#include "core/secondticker.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>

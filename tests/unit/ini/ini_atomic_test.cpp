@@ -2,8 +2,8 @@
 // The tests run as root, so folder permissions do not stop a write; the
 // failures come from a parent that is a regular file, a target that is a
 // folder, and a file-size limit (which binds root too).
-#include "app/inifile.h"
-#include "app/log.h"
+#include "core/inifile.h"
+#include "core/log.h"
 #include "support/testsupport.h"
 
 #include <QDir>

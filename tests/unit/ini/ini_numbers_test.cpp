@@ -1,5 +1,5 @@
 // Integers, Booleans, reals and date-times in INI values.
-#include "app/inifile.h"
+#include "core/inifile.h"
 
 #include "support/testsupport.h"
 

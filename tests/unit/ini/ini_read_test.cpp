@@ -1,6 +1,6 @@
 // Reading INI files: names, values, quotes, duplicates, comments, line ends,
 // malformed lines and text encodings, through both kinds of INI file.
-#include "app/inifile.h"
+#include "core/inifile.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // new keys and sections go, value round-trips, erasing, and refused names.
 // Every case runs through TIniFile (single-key writes) and through TMemIniFile
 // (writes in memory, then UpdateFile); both must leave the same bytes.
-#include "app/inifile.h"
-#include "app/log.h"
+#include "core/inifile.h"
+#include "core/log.h"
 #include "support/testsupport.h"
 
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 // Attribute strings, "#13" line breaks and program-folder paths.
-#include "app/values.h"
+#include "core/values.h"
 
 #include "support/testsupport.h"
 

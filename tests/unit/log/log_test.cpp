@@ -1,8 +1,8 @@
 // The log's files: which file gets which message with which tag, the show path,
 // rotation and cleanup at start, and the failures the log reports about itself.
 
-#include "app/datetime.h"
-#include "app/log.h"
+#include "core/datetime.h"
+#include "core/log.h"
 #include "support/testsupport.h"
 
 #include <QDateTime>

@@ -2,8 +2,8 @@
 // worker's thread number, and the worker waits until the line is written — but
 // never forever when the log's thread does not run its event loop.
 
-#include "app/datetime.h"
-#include "app/log.h"
+#include "core/datetime.h"
+#include "core/log.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // The shipped holiday presets "data/holiday_cfg.ini".
 
-#include "app/inifile.h"
+#include "core/inifile.h"
 #include "options_support.h"
 #include "settings/optionsdata.h"
 #include "support/testsupport.h"

@@ -3,7 +3,7 @@
 // object on a folder of its own.
 
 #include "app/global.h"
-#include "app/log.h"
+#include "core/log.h"
 #include "platform/secretstore.h"
 #include "settings/optionsdata.h"
 #include "support/testsupport.h"

@@ -1,7 +1,7 @@
 // The proxy password: never in "qv.ini"; an older file's hex value moves to the
 // secret store once, or stays in memory for the session when there is none.
 
-#include "app/inifile.h"
+#include "core/inifile.h"
 #include "options_support.h"
 #include "settings/optionsdata.h"
 #include "support/testsupport.h"

@@ -1,6 +1,6 @@
 // The script shortcuts of "qv.ini" (section "ScriptHotKeys").
 
-#include "app/inifile.h"
+#include "core/inifile.h"
 #include "options_support.h"
 #include "settings/optionsdata.h"
 #include "support/testsupport.h"

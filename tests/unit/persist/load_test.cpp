@@ -2,7 +2,7 @@
 // list, the failure rule and the id of a loaded rule.
 
 #include "app/global.h"
-#include "app/inifile.h"
+#include "core/inifile.h"
 #include "schedule/reminderitem.h"
 #include "support/testsupport.h"
 #include "unit/persist/rulesupport.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Helpers shared by the rule tests (persistence, texts, next runs).
 
-#include "app/datetime.h"
-#include "app/log.h"
+#include "core/datetime.h"
+#include "core/log.h"
 #include "support/testsupport.h"
 
 #include <QString>

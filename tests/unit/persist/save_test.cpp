@@ -1,7 +1,7 @@
 // Writing a rule: the full save and its round trip, id allocation, the
 // single-key writers, erasing, and writes that fail.
 
-#include "app/inifile.h"
+#include "core/inifile.h"
 #include "schedule/reminderitem.h"
 #include "support/testsupport.h"
 #include "unit/persist/rulesupport.h"

@@ -4,14 +4,14 @@
 // system actions, a fixed clock, log capture and a services object whose data
 // folder is a fresh temporary folder.
 
-#include "app/datetime.h"
+#include "core/datetime.h"
 #include "app/global.h"
-#include "app/inifile.h"
-#include "app/log.h"
+#include "core/inifile.h"
+#include "core/log.h"
 #include "objects/reminder/reminder.h"
 #include "objects/reminder/reminderhost.h"
 #include "platform/systemactions.h"
-#include "schedule/intervalrecord.h"
+#include "core/intervalrecord.h"
 #include "support/testsupport.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The resource-string table: lookup by number, translation by number, and the
 // "%s" formatting of translated texts.
 
-#include "app/resourcestrings.h"
+#include "core/resourcestrings.h"
 #include "unit/persist/rulesupport.h"
 
 #include <gtest/gtest.h>

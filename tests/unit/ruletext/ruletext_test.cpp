@@ -1,7 +1,7 @@
 // Texts of a schedule rule: each kind, its additions, unit words and plural
 // hooks, the next-run text, the history line and the start-event rules.
 
-#include "app/resourcestrings.h"
+#include "core/resourcestrings.h"
 #include "schedule/reminderitem.h"
 #include "unit/persist/rulesupport.h"
 

@@ -2,8 +2,8 @@
 // Shared pieces of the schedule tests: instants, a rule that counts its writes,
 // a fake session, log capture.
 
-#include "app/datetime.h"
-#include "app/log.h"
+#include "core/datetime.h"
+#include "core/log.h"
 #include "platform/sessioninfo.h"
 #include "schedule/reminderengine.h"
 

@@ -1,4 +1,4 @@
-#include "app/resourcestrings.h"
+#include "core/resourcestrings.h"
 #include "app/services_model.h"
 #include "app/webaddresses.h"
 #include "services_support.h"

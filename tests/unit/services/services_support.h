@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the services tests: log capture.
 
-#include "app/log.h"
+#include "core/log.h"
 
 #include <QString>
 #include <QStringList>

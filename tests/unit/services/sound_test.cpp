@@ -1,5 +1,5 @@
 #include "app/global.h"
-#include "app/resourcestrings.h"
+#include "core/resourcestrings.h"
 #include "platform/sound.h"
 #include "services_support.h"
 #include "support/testsupport.h"

@@ -1,6 +1,6 @@
 #include "settings/holidaydata.h"
 
-#include "app/values.h"
+#include "core/values.h"
 #include "settings_support.h"
 
 #include <QDate>

@@ -1,9 +1,9 @@
 #pragma once
 // Helpers shared by the settings tests.
 
-#include "app/datetime.h"
-#include "app/inifile.h"
-#include "app/log.h"
+#include "core/datetime.h"
+#include "core/inifile.h"
+#include "core/log.h"
 
 #include <QString>
 #include <QStringList>

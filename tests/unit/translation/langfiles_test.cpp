@@ -2,8 +2,8 @@
 // every file, every line is well formed, and the rule texts built from them
 // need no English fallback.
 
-#include "app/log.h"
-#include "app/resourcestrings.h"
+#include "core/log.h"
+#include "core/resourcestrings.h"
 #include "app/translator.h"
 #include "schedule/reminderinterface.h"
 #include "settings/holidaydata.h"
@@ -19,7 +19,7 @@ namespace {
 
 const QString kSourceRoot = QStringLiteral(QV_SOURCE_DIR);
 const QString kLangFolder = kSourceRoot + QStringLiteral("/data/Lang/");
-const QStringList kSourceFolders = {"app",      "settings",  "schedule",    "floating", "objects",
+const QStringList kSourceFolders = {"core", "app",    "settings",  "schedule",    "floating", "objects",
                                     "timesync", "scripting", "maintenance", "platform"};
 
 QStringList ShippedFiles() {

@@ -1,8 +1,8 @@
 // The translator: reading language files, lookups, plural forms, window
 // translation, the language menu list and the language part of web addresses.
 
-#include "app/log.h"
-#include "app/resourcestrings.h"
+#include "core/log.h"
+#include "core/resourcestrings.h"
 #include "app/translator.h"
 #include "support/testsupport.h"
 

@@ -1,7 +1,7 @@
-#include "app/inifile.h"
+#include "core/inifile.h"
 
-#include "app/log.h"
-#include "app/values.h"
+#include "core/log.h"
+#include "core/values.h"
 
 #include <QFile>
 #include <QFileInfo>

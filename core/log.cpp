@@ -1,6 +1,6 @@
-#include "app/log.h"
+#include "core/log.h"
 
-#include "app/datetime.h"
+#include "core/datetime.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -29,7 +29,7 @@
 //   by TMemIniFile.UpdateFile (the content would be lost); that is logged and
 //   reported as false.
 
-#include "app/datetime.h"
+#include "core/datetime.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "app/values.h"
+#include "core/values.h"
 
 namespace qv {
 

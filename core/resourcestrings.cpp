@@ -1,6 +1,6 @@
-#include "app/resourcestrings.h"
+#include "core/resourcestrings.h"
 
-#include "app/log.h"
+#include "core/log.h"
 
 #include <algorithm>
 #include <exception>

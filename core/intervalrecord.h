@@ -2,7 +2,7 @@
 // Breakdown of the time between two instants into calendar parts, totals per
 // unit and working time. Every timed object keeps one for its display.
 
-#include "app/datetime.h"
+#include "core/datetime.h"
 
 #include <QString>
 

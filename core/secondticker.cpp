@@ -1,6 +1,6 @@
-#include "app/secondticker.h"
+#include "core/secondticker.h"
 
-#include "app/datetime.h"
+#include "core/datetime.h"
 
 #include <QTimer>
 
