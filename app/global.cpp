@@ -59,6 +59,10 @@ const QStringList &TformGlobal::DefaultDataFiles() {
 
 QString TformGlobal::ResolveDataFolder(const QStringList &Arguments, const TFolderSources &Folders) {
   QString folder;
+  // Portable use keeps "startup.ini" and relative data folders beside the executable,
+  // also when the read-only material lives in an installed share folder.
+  const QString exeFolder = Folders.sExeFolder.isEmpty() ? Folders.sProgramFolder
+                                                         : WithTrailingSeparator(Folders.sExeFolder);
   // The command line: the argument after the first "-datafolder", quotes removed.
   for (qsizetype i = 0; i < Arguments.size(); ++i) {
     if (Arguments[i].toLower() == QLatin1String("-datafolder")) {
@@ -72,7 +76,7 @@ QString TformGlobal::ResolveDataFolder(const QStringList &Arguments, const TFold
   }
   // "startup.ini" beside the program.
   if (folder.isEmpty()) {
-    const QString startup = Folders.sProgramFolder + QStringLiteral("startup.ini");
+    const QString startup = exeFolder + QStringLiteral("startup.ini");
     if (QFileInfo::exists(startup))
       folder = TIniFile(startup).ReadString(QStringLiteral("paths"), QStringLiteral("DataFolder"),
                                             QString());
@@ -82,15 +86,15 @@ QString TformGlobal::ResolveDataFolder(const QStringList &Arguments, const TFold
     folder = WithTrailingSeparator(Folders.sPerUserFolder) + QStringLiteral("Marrowvane/Quorvant");
   // The program folder.
   if (folder.isEmpty())
-    folder = Folders.sProgramFolder;
+    folder = exeFolder;
 
-  folder.replace(QLatin1String("$APPPATH$"), Folders.sProgramFolder, Qt::CaseSensitive);
-  folder.replace(QLatin1String("$EXEPATH$"), Folders.sProgramFolder, Qt::CaseSensitive);
+  folder.replace(QLatin1String("$APPPATH$"), exeFolder, Qt::CaseSensitive);
+  folder.replace(QLatin1String("$EXEPATH$"), exeFolder, Qt::CaseSensitive);
   // A folder written on Windows beside a portable copy may use backslashes.
   folder.replace(u'\\', u'/');
   folder.replace(QLatin1String("//"), QLatin1String("/"));
   if (QDir::isRelativePath(folder))
-    folder = Folders.sProgramFolder + folder;
+    folder = exeFolder + folder;
   return WithTrailingSeparator(QDir::cleanPath(folder));
 }
 

@@ -17,7 +17,8 @@ class TCustomIniFile;
 
 // Where the program looks for its folders; the platform layer fills it in.
 struct TFolderSources {
-  QString sProgramFolder;   // folder of the executable, with a trailing separator
+  QString sProgramFolder;   // read-only material (languages, sounds, skins...), trailing separator
+  QString sExeFolder;       // folder of the executable ("startup.ini", $APPPATH$); empty: sProgramFolder
   QString sPerUserFolder;   // per-user data folder root (XDG data home), may be empty
   QString sLocalAppData;    // local (non-roaming) per-user folder for hand-off files
 };

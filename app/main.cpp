@@ -7,6 +7,7 @@
 #include "app/ui/singleinstance.h"
 #include "objects/reminder/ui/reminderedit.h"
 #include "objects/reminder/ui/reminderlist.h"
+#include "platform/displaysession.h"
 #include "platform/folders.h"
 #include "platform/handoff.h"
 #include "platform/linux/secretstore_libsecret.h"
@@ -33,6 +34,7 @@ int main(int argc, char *argv[]) {
     QTextStream out(stdout), err(stderr);
     return RunPlaySoundCommand(core.arguments().mid(2), out, err);
   }
+  const QString sDisplayNote = ChooseDisplayPlatform();
   QApplication::setOrganizationName(QStringLiteral("Marrowvane"));
   QApplication::setApplicationName(QStringLiteral("Quorvant"));
   QApplication app(argc, argv);
@@ -43,7 +45,7 @@ int main(int argc, char *argv[]) {
   const TFolderSources folders = DefaultFolderSources(QApplication::applicationDirPath());
 
   // A browser hand-off is written first, for a first and a second instance alike.
-  WriteHandOffFile(arguments, folders.sLocalAppData, folders.sProgramFolder);
+  WriteHandOffFile(arguments, folders.sLocalAppData, folders.sExeFolder);
 
   TSingleInstance instance;
   const auto start = instance.Start([](int iMessage, qintptr wParam, qintptr lParam) -> qintptr {
@@ -81,6 +83,8 @@ int main(int argc, char *argv[]) {
 
   formMain.Init(arguments, folders);
   services.Init();
+  if (!sDisplayNote.isEmpty())
+    AddToLog(sDisplayNote, ltLevel1);
   const int result = formMain.bCloseRequested ? 0 : QApplication::exec();
   services.DeInit();
   formMain.DeInit();
