@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <cmath>
 
 namespace {
@@ -202,6 +203,17 @@ void TformFloatingFormImageSubstance::UpdateShape() {
   if (rects.isEmpty())
     rects << QRect(0, 0, 1, 1); // an empty shape would be the whole window
   FloatingWindowPlatform().SetWindowShape(quintptr(winId()), rects);
+}
+
+void TformFloatingFormImageSubstance::showEvent(QShowEvent *e) {
+  TformFloatingForm::showEvent(e);
+  // The shape goes through another connection to the display: it is sent again
+  // once the toolkit has surely created and mapped the window.
+  if (bShapeOn)
+    QTimer::singleShot(100, this, [this] {
+      arShape.clear();
+      UpdateShape();
+    });
 }
 
 void TformFloatingFormImageSubstance::Display(const TIntervalRecord &A_irInterval, const QString &A_sTitle) {

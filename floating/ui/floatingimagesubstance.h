@@ -108,6 +108,7 @@ protected:
   void FlushDirty();
   void UpdateShape();
   void paintEvent(QPaintEvent *e) override;
+  void showEvent(QShowEvent *e) override;
   void keyPressEvent(QKeyEvent *e) override;
   void mouseDoubleClickEvent(QMouseEvent *e) override;
   void contextMenuEvent(QContextMenuEvent *e) override;
