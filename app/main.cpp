@@ -13,6 +13,8 @@
 #include "platform/linux/secretstore_libsecret.h"
 #include "platform/linux/soundcommand.h"
 #include "platform/linux/unixsignals.h"
+#include "platform/linux/x11floatingwindow.h"
+#include "floating/ui/sticklist.h"
 #include "platform/linux/x11sessioninfo.h"
 #include "schedule/nextruns.h"
 #include "scripting/ui/maincontrolcenter.h"
@@ -60,6 +62,11 @@ int main(int argc, char *argv[]) {
   TGlobalServices services;
   TX11SessionInfo sessionInfo;
   SetSessionInfo(&sessionInfo);
+  // Floating windows: out of the taskbar, window shapes, the compositor test.
+  TX11FloatingWindow floatingWindow;
+  SetFloatingWindowPlatform(&floatingWindow);
+  QObject::connect(&services, &TGlobalServices::ApplyStayOnTopOptions, &services,
+                   [] { TformStickList::Instance().ApplyOptionsToFormList(); });
   // The desktop's keyring holds the proxy password.
   SetSecretStore(&SystemSecretStore());
   InstallQuitSignals([&formMain] { formMain.CloseApp(); });
@@ -67,7 +74,10 @@ int main(int argc, char *argv[]) {
   // What the tray menu, the command messages and the notifications open.
   TMainWindowHooks &hooks = formMain.Hooks;
   hooks.ShowOptionsDialog = ShowOptionsDialog;
-  hooks.ApplyOptionsToApp = ApplyOptionsToApp;
+  hooks.ApplyOptionsToApp = [] {
+    ApplyOptionsToApp();
+    TformStickList::Instance().ApplyOptionsToFormList();
+  };
   hooks.ShowAbout = [&services] { services.ShowAbout(); };
   hooks.ShowHelp = [&services](int iContextID) { services.ShowHelp(iContextID); };
   hooks.ShowQuickstart = [&services] { services.ShowQuickstart(); };
@@ -89,5 +99,6 @@ int main(int argc, char *argv[]) {
   services.DeInit();
   formMain.DeInit();
   SetSessionInfo(nullptr);
+  SetFloatingWindowPlatform(nullptr);
   return result;
 }
