@@ -43,6 +43,7 @@ class InstalledProgram(DesktopTest):
     def test_layout(self):
         for path in ("usr/bin/quorvant", "usr/share/quorvant/Lang/english.txt",
                      "usr/share/quorvant/Sound/Notify.wav", "usr/share/quorvant/Help/index.html",
+                     "usr/share/quorvant/Skins/LCD Green/numbers.bmp",
                      "usr/share/quorvant/holiday_cfg.ini", "usr/share/quorvant/qv.ini",
                      "usr/share/applications/example.quorvant.Quorvant.desktop",
                      "usr/share/metainfo/example.quorvant.Quorvant.metainfo.xml",

@@ -65,6 +65,7 @@ class DebianPackage(unittest.TestCase):
         listing = run(["dpkg-deb", "--contents", self.deb]).stdout
         for path in ("./usr/bin/quorvant", "./usr/share/quorvant/Lang/english.txt",
                      "./usr/share/quorvant/Sound/Notify.wav",
+                     "./usr/share/quorvant/Skins/Plain Dark/text.bmp",
                      f"./usr/share/applications/{APP_ID}.desktop",
                      f"./usr/share/metainfo/{APP_ID}.metainfo.xml",
                      "./usr/share/icons/hicolor/scalable/apps/quorvant.svg",
