@@ -28,11 +28,16 @@ void TAutoSynchSchedule::Init(int iSynchEvery, int iSyncheveryType, TDateTime dt
       e.rtReminderType = rtHour;
       e.iMinute = 30;
     } else {
+      // Every N days at 00:30. No remind-before run: one day before every
+      // check it would add a second one, so that any period of days became
+      // daily checks. A check missed while the computer was off (or the
+      // program was not running) is caught up by the engine at the next tick.
       e.rtReminderType = rtDay;
       e.dtRunDateTime = 30 * qv::OneMinute;
-      e.bRemindBeforeActive = true;
-      e.rtRemindBeforeType = rtDay;
     }
+    // A schedule that never ran starts now: its first check is the next one
+    // of the rule, not a catch-up of every earlier one.
+    e.dtLastEdited = dtLastRun > 0 ? 0 : dtNow;
     e.dtNextRun = e.GetNextTimeRun(e.rrtNextRunType, e.dtNextMainRun, dtNow);
     e.bFirstExecute = false;
     QV_LOG(ltLevel3, ltDontShowMessage,

@@ -1,9 +1,11 @@
 #pragma once
 // When the automatic synchronisation is due: a bare schedule engine with a
 // periodic rule (every N hours at half past the hour, or every N days at
-// 00:30), asked on every tick, and the stored moment of the last automatic
-// run ("qv.ini", section "auto_synch", key "LastRun"), so that the rhythm
-// survives a restart.
+// 00:30, both counted from midnight of the date-time epoch), asked on every
+// tick, and the stored moment of the last automatic run ("qv.ini", section
+// "auto_synch", key "LastRun"), so that the rhythm survives a restart: a
+// check that fell while the program was not running is made once at the
+// first tick.
 
 #include "core/datetime.h"
 #include "schedule/reminderengine.h"
