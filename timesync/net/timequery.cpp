@@ -71,15 +71,16 @@ void TTreadTimeSync::run() {
 }
 
 bool TTreadTimeSync::QuerySntp(const QString &sAddressHost, quint16 iPort, QString &sWhy) {
-  const QList<QHostAddress> addresses = Addresses(sAddressHost, sWhy);
-  // The next address is tried only when one refuses at once; a silent one
-  // uses up the time-out.
+  QList<QHostAddress> addresses = Addresses(sAddressHost, sWhy);
+  // A name with several addresses (often one of them IPv6 without a route)
+  // gets up to three tries, each address with its own time-out.
+  addresses = addresses.mid(0, 3);
   for (const QHostAddress &addr : addresses) {
     QUdpSocket socket;
     // A connected socket takes datagrams from that server only.
     socket.connectToHost(addr, iPort);
     if (!socket.waitForConnected(1000)) {
-      sWhy = socket.errorString();
+      sWhy = QStringLiteral("%1: %2").arg(addr.toString(), socket.errorString());
       continue;
     }
     const double t1 = NowUtcMSecs();
@@ -94,47 +95,37 @@ bool TTreadTimeSync::QuerySntp(const QString &sAddressHost, quint16 iPort, QStri
       continue;
     }
     QDeadlineTimer deadline(iSntpReceiveTimeoutMs);
-    bool refused = false;
-    while (true) {
-      if (!socket.hasPendingDatagrams() && !socket.waitForReadyRead(int(deadline.remainingTime()))) {
-        if (socket.error() == QAbstractSocket::ConnectionRefusedError ||
-            socket.error() == QAbstractSocket::NetworkError ||
-            socket.error() == QAbstractSocket::HostNotFoundError) {
-          sWhy = QStringLiteral("%1 did not accept the request (%2)")
-                     .arg(addr.toString(), socket.errorString());
-          refused = true;
-        } else if (deadline.hasExpired() ||
-                   socket.error() == QAbstractSocket::SocketTimeoutError) {
+    while (!socket.hasPendingDatagrams()) {
+      if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime()))) {
+        if (socket.error() == QAbstractSocket::SocketTimeoutError || deadline.hasExpired())
           sWhy = QStringLiteral("no answer from %1 within %2 ms")
                      .arg(addr.toString())
                      .arg(iSntpReceiveTimeoutMs);
-        } else {
-          sWhy = socket.errorString();
-        }
+        else
+          sWhy = QStringLiteral("%1: %2").arg(addr.toString(), socket.errorString());
         break;
       }
-      if (!socket.hasPendingDatagrams())
-        continue;
-      QByteArray packet;
-      packet.resize(qMax<qint64>(socket.pendingDatagramSize(), 0));
-      const qint64 got = socket.readDatagram(packet.data(), packet.size());
-      const double t4 = NowUtcMSecs();
-      packet.resize(qMax<qint64>(got, 0));
-      qvtime::TSntpReply reply;
-      const QString problem = qvtime::CheckSntpReply(packet, transmit, reply);
-      if (!problem.isEmpty()) {
-        sWhy = problem;
-        return false;
-      }
-      const qvtime::TSntpOffset offset =
-          qvtime::ComputeSntpOffset(t1, qvtime::NtpToUnixMSecs(reply.iReceive),
-                                    qvtime::NtpToUnixMSecs(reply.iTransmit), t4);
-      dAdjustmentMs = offset.dOffsetMs;
-      dDelayMs = offset.dDelayMs;
-      return true;
     }
-    if (!refused)
+    if (!socket.hasPendingDatagrams())
+      continue;
+    QByteArray packet;
+    packet.resize(qMax<qint64>(socket.pendingDatagramSize(), 0));
+    const qint64 got = socket.readDatagram(packet.data(), packet.size());
+    const double t4 = NowUtcMSecs();
+    packet.resize(qMax<qint64>(got, 0));
+    qvtime::TSntpReply reply;
+    const QString problem = qvtime::CheckSntpReply(packet, transmit, reply);
+    if (!problem.isEmpty()) {
+      // The server answered: its answer stands, no other address is asked.
+      sWhy = problem;
       return false;
+    }
+    const qvtime::TSntpOffset offset =
+        qvtime::ComputeSntpOffset(t1, qvtime::NtpToUnixMSecs(reply.iReceive),
+                                  qvtime::NtpToUnixMSecs(reply.iTransmit), t4);
+    dAdjustmentMs = offset.dOffsetMs;
+    dDelayMs = offset.dDelayMs;
+    return true;
   }
   return false;
 }
