@@ -144,14 +144,16 @@ class Peers:
 
     def _spawn(self, argv, log_name):
         """Runs a server as an unprivileged user, under libfaketime when shifted."""
-        env = dict(os.environ)
         if self.shift:
-            env["LD_PRELOAD"] = FAKETIME_LIB
-            env["FAKETIME"] = "%+.3f" % self.shift
-            env["FAKETIME_DONT_FAKE_MONOTONIC"] = "1"
-            env["FAKETIME_NO_CACHE"] = "1"
+            # Through env, so that only the server itself (after the change
+            # of user) loads libfaketime: its shared memory is then the
+            # server's own.
+            argv = ["env", "LD_PRELOAD=" + FAKETIME_LIB, "FAKETIME=%+.3f" % self.shift,
+                    "FAKETIME_DONT_FAKE_MONOTONIC=1", "FAKETIME_NO_CACHE=1"] + argv
         if self.unprivileged:
             argv = ["setpriv", "--reuid", "nobody", "--regid", "nogroup", "--clear-groups", "--"] + argv
+        env = dict(os.environ)
+        env.pop("LD_PRELOAD", None)
         log = open(os.path.join(self.root, log_name), "w")
         p = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=log,
                              stderr=subprocess.STDOUT, start_new_session=True)
