@@ -11,11 +11,13 @@
 #include "platform/handoff.h"
 #include "platform/linux/secretstore_libsecret.h"
 #include "platform/linux/soundcommand.h"
+#include "platform/linux/timedatedclock.h"
 #include "platform/linux/unixsignals.h"
 #include "platform/linux/x11sessioninfo.h"
 #include "schedule/nextruns.h"
 #include "scripting/ui/maincontrolcenter.h"
 #include "settings/ui/options.h"
+#include "timesync/ui/synchtime.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -60,6 +62,9 @@ int main(int argc, char *argv[]) {
   SetSessionInfo(&sessionInfo);
   // The desktop's keyring holds the proxy password.
   SetSecretStore(&SystemSecretStore());
+  // systemd-timedated sets the clock.
+  TTimedatedClockSetter clockSetter;
+  SetClockSetter(&clockSetter);
   InstallQuitSignals([&formMain] { formMain.CloseApp(); });
 
   // What the tray menu, the command messages and the notifications open.
@@ -75,6 +80,7 @@ int main(int argc, char *argv[]) {
   hooks.DeInitMainControlCenter = DeInitMainControlCenter;
   hooks.ShowQuickTask = ShowQuickTask;
   hooks.QueryEndSession = MainControlCenterQueryEndSession;
+  hooks.SynchronizeTime = [] { ShowSynchronizeTime(); };
   ReminderListServices().EditReminder = [](TReminder &Reminder, int iMode, QWidget *Parent) {
     return EditReminder(Parent, &Reminder, false, iMode) == QDialog::Accepted;
   };
@@ -85,5 +91,6 @@ int main(int argc, char *argv[]) {
   services.DeInit();
   formMain.DeInit();
   SetSessionInfo(nullptr);
+  SetClockSetter(nullptr);
   return result;
 }
