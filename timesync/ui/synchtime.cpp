@@ -223,7 +223,7 @@ void TformSynchTime::Translate() {
   btClose->setText(Tr(Close, QStringLiteral("&Close")));
   // The protocol column and the texts on display.
   FillServers(lvServers->currentIndex().row());
-  if (!bOK && btShowLog->isVisible() && !bStart)
+  if (!bOK && !btShowLog->isHidden() && !bStart)
     lbProposedTime->setText(ResStr(639));
   OnTick();
 }
@@ -288,7 +288,7 @@ void TformSynchTime::Init(bool A_bAutoSynch, int A_iAutoApply) {
 void TformSynchTime::OnTick() {
   const TDateTime now = qv::Now();
   lbCurrentTime->setText(FormatClock(now));
-  if (bOK && !bStart && btShowLog->isVisible()) {
+  if (bOK && !bStart && !btShowLog->isHidden()) {
     // Always counted from the measurement: a late or missed tick must not
     // change the adjustment that "Apply now" would set.
     dtResult = now + dtAdjustment;
@@ -605,6 +605,9 @@ void TformSynchTime::closeEvent(QCloseEvent *event) {
 }
 
 void TformSynchTime::Free() {
+  // From now on the next opening makes a new window.
+  if (gForm == this)
+    gForm = nullptr;
   if (bStart) {
     // The check ends after the server being asked; the window goes then.
     bFreeAfterRun = true;
