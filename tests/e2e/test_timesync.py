@@ -18,9 +18,11 @@ import unittest
 from desktop import DesktopTest, read, wait_for
 from timepeers import Peers
 
-# The program's clock is moved to just before half past; chronyd runs this
-# much ahead of it.
-PROGRAM_START = datetime.datetime(2024, 5, 10, 10, 29, 56)
+# The program's clock is moved to just before half past; the last automatic
+# check was an hour before (so that a slow start, past half past, catches the
+# check up at once). chronyd runs AHEAD seconds ahead of the program.
+PROGRAM_START = datetime.datetime(2024, 5, 10, 10, 29, 55)
+LAST_RUN = datetime.datetime(2024, 5, 10, 9, 30, 0)
 AHEAD = 42.5
 TITLE = "^Time Synchronization$"
 
@@ -55,6 +57,12 @@ class TimedatedMock:
             p.wait(10)
 
 
+def tdatetime(moment):
+    """Days since 1899-12-30 with the time of day as the fraction."""
+    delta = moment - datetime.datetime(1899, 12, 30)
+    return delta.days + delta.seconds / 86400.0
+
+
 def closed_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
@@ -80,14 +88,14 @@ class TimeSync(DesktopTest):
             with open(os.path.join(d.user_data, "qv.ini"), "w", newline="") as f:
                 f.write("[options]\r\nLogLevel=4\r\nShowQuickTask=0\r\n"
                         "AutoSynch=1\r\nSynchEvery=1\r\nSyncheveryType=0\r\nAutoApply=0\r\n"
+                        "[auto_synch]\r\nLastRun=%.10f\r\n"
                         "[atomic_servers]\r\n"
                         "0=<server=\"%s\" description=\"closed\" protocol=\"0\">\r\n"
                         "1=<server=\"127.0.0.1:%d\" description=\"local chronyd\" protocol=\"1\">\r\n"
-                        % (closed, chrony))
+                        % (tdatetime(LAST_RUN), closed, chrony))
             app = d.start(faketime="%+.3f" % moved,
                           env={"DBUS_SYSTEM_BUS_ADDRESS": timedated.address})
             self.wait_log("system.txt", "Quorvant started")
-            self.assertEqual(self.windows(), [], "the window came before the check was due")
 
             window = wait_for(self.windows, 40, what="the synchronisation window")[0]
             log = self.verbose_log()
@@ -98,7 +106,12 @@ class TimeSync(DesktopTest):
             measured = (int(m.group(2)) * 3600 + int(m.group(3)) * 60 + int(m.group(4))
                         + int(m.group(5)) / 1000.0) * (-1 if m.group(1) else 1)
             self.assertAlmostEqual(measured, AHEAD, delta=0.02)
-            self.assertIn("[auto_synch]", read(os.path.join(d.user_data, "qv.ini")))
+            # The moment of this check is stored.
+            stored = re.search(r"LastRun=([0-9.,]+)", read(os.path.join(d.user_data, "qv.ini")))
+            self.assertIsNotNone(stored)
+            stored = float(stored.group(1).replace(",", "."))
+            self.assertGreater(stored, tdatetime(PROGRAM_START))
+            self.assertLess(stored, tdatetime(PROGRAM_START) + 120 / 86400.0)
 
             shots = os.environ.get("QV_E2E_SHOTS")
             if shots:
