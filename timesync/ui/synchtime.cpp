@@ -784,6 +784,11 @@ void ShowSynchronizeTime(bool bKeepResult) {
     form->showNormal();
     form->raise();
     form->activateWindow();
+    // Keyboard users start on the first page's main button.
+    if (!form->isActiveWindow() || !form->focusWidget() || !form->focusWidget()->isVisible()) {
+      form->pcSynch->setCurrentIndex(0);
+      (form->bStart ? form->btStop : form->btStart)->setFocus();
+    }
   } catch (const std::exception &e) {
     AddToLog(QStringLiteral("TformGlobal.ShowSynchronizeTime: ") + QString::fromUtf8(e.what()),
              ltLevel0, ltDontShowMessage);
