@@ -323,8 +323,17 @@ TEST_F(TimeSyncWindow, StopAndCloseWaitForTheServerBeingAsked) {
     TformSynchTime form;
     form.Init(false, 0);
     form.show();
-    QTimer::singleShot(200, &form, [&] { QTest::mouseClick(form.btStop, Qt::LeftButton); });
+    bool stopped = false;
+    QTimer::singleShot(200, &form, [&] {
+      QTest::mouseClick(form.btStop, Qt::LeftButton);
+      // No second check while this one waits for its server.
+      EXPECT_FALSE(form.btStart->isVisible());
+      EXPECT_FALSE(form.btStop->isEnabled());
+      form.Run();
+      stopped = true;
+    });
     form.Run();
+    EXPECT_TRUE(stopped);
     EXPECT_FALSE(form.bOK);
     EXPECT_EQ(form.slLog.size(), 1);
     EXPECT_TRUE(form.slLog.value(0).contains("no answer from 127.0.0.1 within 3000 ms"));

@@ -320,6 +320,8 @@ void TformSynchTime::Run() {
     pbProgress->setRange(0, int(std::max<qsizetype>(1, Servers.size())));
     pbProgress->show();
     bStart = true;
+    bStopRequested = false;
+    btStop->setEnabled(true);
     UpdateButtons();
     const QList<TTimeServer> servers = Servers;
     for (int i = 0; i < servers.size(); ++i) {
@@ -327,7 +329,7 @@ void TformSynchTime::Run() {
       QCoreApplication::processEvents();
       if (!self)
         return;
-      if (!bStart)
+      if (bStopRequested)
         break;
       const TTimeServer &server = servers[i];
       Trace(QStringLiteral("Sync to server: ") + server.sServer);
@@ -371,6 +373,7 @@ void TformSynchTime::Run() {
       break;
     }
     bStart = false;
+    bStopRequested = false;
     btShowLog->show();
     pbProgress->hide();
     const bool worth = bOK && qvtime::IsWorthApplying(dtAdjustment);
@@ -394,6 +397,7 @@ void TformSynchTime::Run() {
   } catch (const std::exception &e) {
     if (self) {
       bStart = false;
+      bStopRequested = false;
       UpdateButtons();
     }
     LogError("Run", QString::fromUtf8(e.what()));
@@ -401,15 +405,11 @@ void TformSynchTime::Run() {
 }
 
 void TformSynchTime::StopRun() {
-  bStart = false;
-  UpdateButtons();
-  // The button shows "Start" again only when the current server has answered.
-  btStart->setEnabled(false);
-  QPointer<QPushButton> start(btStart);
-  QTimer::singleShot(0, this, [this, start] {
-    if (start)
-      start->setEnabled(true);
-  });
+  if (!bStart)
+    return;
+  // The check ends when the server being asked has answered.
+  bStopRequested = true;
+  btStop->setEnabled(false);
 }
 
 // --- setting the clock ---------------------------------------------------------------------------

@@ -54,6 +54,7 @@ public:
 
   // --- state ---
   bool bStart = false;        // a check is running
+  bool bStopRequested = false; // "Stop" was pressed: the check ends after the current server
   TDateTime dtAdjustment = 0; // server time minus computer time, in days
   bool bOK = false;           // a server answered in the last check
   bool bAutoSynch = false;    // started by the automatic synchronisation
