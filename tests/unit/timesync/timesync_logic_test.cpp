@@ -251,3 +251,18 @@ TEST(TimeServerList, ReadsAnyKeysInFileOrderAndWritesNumberedKeys) {
   changed[1].sDescription = "Say \"hi\" and more";
   EXPECT_EQ(LoadTimeServers(again), changed);
 }
+
+// The list that ships in the program folder's "qv.ini" is usable as it stands.
+TEST(TimeServerList, ShippedDefaultsAreValidEntries) {
+  TMemIniFile ini(QStringLiteral(QV_SOURCE_DIR "/data/qv.ini"));
+  const QList<TTimeServer> list = LoadTimeServers(ini);
+  ASSERT_FALSE(list.isEmpty());
+  for (const TTimeServer &s : list) {
+    TServerAddress a;
+    EXPECT_EQ(ParseServerEntry(s.sServer, DefaultPort(TTreadTimeSyncType(s.iProtocol)), a),
+              TServerEntryError::None)
+        << s.sServer;
+    EXPECT_TRUE(s.iProtocol == 0 || s.iProtocol == 1) << s.sServer;
+    EXPECT_FALSE(s.sDescription.isEmpty()) << s.sServer;
+  }
+}
