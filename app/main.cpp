@@ -12,6 +12,7 @@
 #include "platform/handoff.h"
 #include "platform/linux/secretstore_libsecret.h"
 #include "platform/linux/soundcommand.h"
+#include "platform/linux/timedatedclock.h"
 #include "platform/linux/unixsignals.h"
 #include "platform/linux/x11floatingwindow.h"
 #include "floating/ui/sticklist.h"
@@ -19,6 +20,7 @@
 #include "schedule/nextruns.h"
 #include "scripting/ui/maincontrolcenter.h"
 #include "settings/ui/options.h"
+#include "timesync/ui/synchtime.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -69,6 +71,9 @@ int main(int argc, char *argv[]) {
                    [] { TformStickList::Instance().ApplyOptionsToFormList(); });
   // The desktop's keyring holds the proxy password.
   SetSecretStore(&SystemSecretStore());
+  // systemd-timedated sets the clock.
+  TTimedatedClockSetter clockSetter;
+  SetClockSetter(&clockSetter);
   InstallQuitSignals([&formMain] { formMain.CloseApp(); });
 
   // What the tray menu, the command messages and the notifications open.
@@ -87,6 +92,7 @@ int main(int argc, char *argv[]) {
   hooks.DeInitMainControlCenter = DeInitMainControlCenter;
   hooks.ShowQuickTask = ShowQuickTask;
   hooks.QueryEndSession = MainControlCenterQueryEndSession;
+  hooks.SynchronizeTime = [] { ShowSynchronizeTime(); };
   ReminderListServices().EditReminder = [](TReminder &Reminder, int iMode, QWidget *Parent) {
     return EditReminder(Parent, &Reminder, false, iMode) == QDialog::Accepted;
   };
@@ -100,5 +106,6 @@ int main(int argc, char *argv[]) {
   formMain.DeInit();
   SetSessionInfo(nullptr);
   SetFloatingWindowPlatform(nullptr);
+  SetClockSetter(nullptr);
   return result;
 }

@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "objects/reminder/ui/messagelist.h"
 #include "settings/ui/formoptions.h"
+#include "timesync/ui/synchtimeauto.h"
 
 #include <QGuiApplication>
 #include <exception>
@@ -33,12 +34,12 @@ void ApplyOptionsToApp() {
     // In this order, as the subsystems join the program:
     // 1. The auction basket window is created and shown when bShowAuctionBasket
     //    is on, or destroyed when off (the auction basket, objects/auction).
-    // 2. The automatic time synchronisation is switched on or off with
-    //    SetAutoSynchTime (timesync/).
+    // 2. The automatic time synchronisation is switched on or off.
+    SetAutoSynchTime(formGlobal->OptionsData->bAutoSynch);
     // 3. Every floating window gets the floating-window options: stay on top,
     //    drag out of the desktop, transparency (floating/).
-    // The first three subsystems do not exist in the program yet; sounds and
-    // the log level are read where they are used.
+    // The first and the third subsystem do not exist in the program yet;
+    // sounds and the log level are read where they are used.
     // 4. Every reminder message window gets the message-window options: stay
     //    on top, taskbar button, transparency.
     ApplyOptionsToMsgList();

@@ -9,6 +9,7 @@
 #include "settings/ui/formholidayimport.h"
 #include "settings/ui/options.h"
 #include "settings/ui/optionstexts.h"
+#include "timesync/ui/synchtime.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -223,8 +224,7 @@ QWidget *TformOptions::CreateTimeSyncPage() {
   l->addLayout(apply);
   auto *now = new QHBoxLayout;
   btSynchronizeNow = new QPushButton(page);
-  // The time-synchronisation window is not part of this program yet.
-  btSynchronizeNow->setEnabled(false);
+  connect(btSynchronizeNow, &QPushButton::clicked, this, [] { ShowSynchronizeTime(); });
   now->addWidget(btSynchronizeNow);
   now->addStretch();
   l->addLayout(now);

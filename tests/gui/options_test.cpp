@@ -279,8 +279,9 @@ TEST_F(OptionsWindow, MissingIniShowsEveryDefault) {
     EXPECT_EQ(r.teLunchEnd->time(), QTime(14, 0));
     EXPECT_EQ(r.teWorkEnd->time(), QTime(18, 0));
   }
-  // Buttons of windows that are not part of the program yet stay disabled.
-  EXPECT_FALSE(f.btSynchronizeNow->isEnabled());
+  // Buttons of windows that are not part of the program yet stay disabled;
+  // the time synchronisation is.
+  EXPECT_TRUE(f.btSynchronizeNow->isEnabled());
   EXPECT_FALSE(f.btEditShortcuts->isEnabled());
 }
 
