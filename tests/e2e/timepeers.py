@@ -30,8 +30,18 @@ import threading
 import time
 
 FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
-CHRONYD = "/usr/sbin/chronyd"
-XINETD = "/usr/sbin/xinetd"
+# `./dev test` unpacks the servers into the source tree's .peers folder (not
+# installed as services of the machine); an installed copy serves as well.
+_PEERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".peers")
+
+
+def _server(path):
+    unpacked = os.path.normpath(os.path.join(_PEERS, path.lstrip("/")))
+    return unpacked if os.path.exists(unpacked) else path
+
+
+CHRONYD = _server("/usr/sbin/chronyd")
+XINETD = _server("/usr/sbin/xinetd")
 NTP_EPOCH = 2208988800
 
 
