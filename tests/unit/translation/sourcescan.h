@@ -9,6 +9,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <set>
+#include <vector>
 #include <QString>
 #include <QStringList>
 
@@ -243,12 +245,38 @@ inline TScanResult ScanSources(const QString &sRoot, const QStringList &folders)
         sources[QDir(sRoot).relativeFilePath(path)] = QString::fromUtf8(f.readAll());
     }
   }
+  // Constants per file; a file sees its own and those of the project headers it
+  // includes (and theirs) first, so that a short name such as "Delete" means
+  // what it means there. Names no included file defines fall back to every file.
+  std::map<QString, TConstants> fileConstants;
   TConstants constants;
-  for (const auto &[path, text] : sources)
+  for (const auto &[path, text] : sources) {
+    CollectConstants(BlankCommentsAndLiterals(text), fileConstants[path]);
     CollectConstants(BlankCommentsAndLiterals(text), constants);
+  }
+  static const QRegularExpression reInclude(QStringLiteral("^\\s*#\\s*include\\s+\"([^\"]+)\""),
+                                            QRegularExpression::MultilineOption);
+  auto visible = [&](const QString &start) {
+    TConstants seen;
+    std::set<QString> done;
+    std::vector<QString> todo{start};
+    while (!todo.empty()) {
+      const QString path = todo.back();
+      todo.pop_back();
+      if (!done.insert(path).second || !sources.count(path))
+        continue;
+      for (const auto &[name, values] : fileConstants[path])
+        seen[name].insert(values.begin(), values.end());
+      for (auto it = reInclude.globalMatch(sources[path]); it.hasNext();)
+        todo.push_back(it.next().captured(1));
+    }
+    for (const auto &[name, values] : constants)
+      seen.emplace(name, values); // only where no included file defines the name
+    return seen;
+  };
   TScanResult r;
   for (const auto &[path, text] : sources)
-    ScanText(text, path, constants, r);
+    ScanText(text, path, visible(path), r);
   return r;
 }
 
