@@ -5,6 +5,8 @@
 #include "app/ui/mainwindow.h"
 #include "app/ui/services.h"
 #include "app/ui/singleinstance.h"
+#include "maintenance/maintenancecommand.h"
+#include "maintenance/ui/maintenanceactions.h"
 #include "objects/reminder/ui/reminderedit.h"
 #include "objects/reminder/ui/reminderlist.h"
 #include "platform/folders.h"
@@ -13,6 +15,7 @@
 #include "platform/linux/soundcommand.h"
 #include "platform/linux/unixsignals.h"
 #include "platform/linux/x11sessioninfo.h"
+#include "platform/linux/xdgemail.h"
 #include "schedule/nextruns.h"
 #include "scripting/ui/maincontrolcenter.h"
 #include "settings/ui/options.h"
@@ -32,6 +35,16 @@ int main(int argc, char *argv[]) {
     QCoreApplication core(argc, argv);
     QTextStream out(stdout), err(stderr);
     return RunPlaySoundCommand(core.arguments().mid(2), out, err);
+  }
+  // Backup and restore of the settings for scripts: no window, no instance test.
+  QStringList rawArguments;
+  for (int i = 1; i < argc; ++i)
+    rawArguments << QString::fromLocal8Bit(argv[i]);
+  if (IsMaintenanceCommand(rawArguments)) {
+    QCoreApplication core(argc, argv);
+    QTextStream out(stdout), err(stderr);
+    return RunMaintenanceCommand(core.arguments().mid(1),
+                                 DefaultFolderSources(QCoreApplication::applicationDirPath()), out, err);
   }
   QApplication::setOrganizationName(QStringLiteral("Marrowvane"));
   QApplication::setApplicationName(QStringLiteral("Quorvant"));
@@ -75,15 +88,21 @@ int main(int argc, char *argv[]) {
   hooks.DeInitMainControlCenter = DeInitMainControlCenter;
   hooks.ShowQuickTask = ShowQuickTask;
   hooks.QueryEndSession = MainControlCenterQueryEndSession;
+  TXdgEmailClient mailClient;
+  SetMailClient(&mailClient);
+  TMaintenance maintenance;
+  maintenance.InstallHooks(hooks);
   ReminderListServices().EditReminder = [](TReminder &Reminder, int iMode, QWidget *Parent) {
     return EditReminder(Parent, &Reminder, false, iMode) == QDialog::Accepted;
   };
 
   formMain.Init(arguments, folders);
   services.Init();
+  maintenance.Start();
   const int result = formMain.bCloseRequested ? 0 : QApplication::exec();
   services.DeInit();
   formMain.DeInit();
   SetSessionInfo(nullptr);
+  SetMailClient(nullptr);
   return result;
 }

@@ -40,27 +40,29 @@ void TDataFolderLock::Unlock() {
   bLocked = false;
 }
 
-bool IsMaintenanceCommand(const QString &sFirstArgument) {
-  return sFirstArgument == kBackup || sFirstArgument == kRestore;
+bool IsMaintenanceCommand(const QStringList &Arguments) {
+  return Arguments.contains(kBackup) || Arguments.contains(kRestore);
 }
 
 int RunMaintenanceCommand(const QStringList &Arguments, const TFolderSources &Folders,
                           QTextStream &out, QTextStream &err) {
-  const QString mode = Arguments.value(0);
-  QString file;
+  QString mode, file;
   QStringList rest;
-  for (qsizetype i = 1; i < Arguments.size(); ++i) {
-    if (Arguments[i].compare(QLatin1String("-datafolder"), Qt::CaseInsensitive) == 0) {
-      rest << Arguments[i] << Arguments.value(i + 1);
+  bool bUsage = false;
+  for (qsizetype i = 0; i < Arguments.size(); ++i) {
+    const QString &a = Arguments[i];
+    if (a.compare(QLatin1String("-datafolder"), Qt::CaseInsensitive) == 0 && i + 1 < Arguments.size()) {
+      rest << a << Arguments[i + 1];
       ++i;
-    } else if (file.isEmpty() && !Arguments[i].startsWith(u'-')) {
-      file = Arguments[i];
+    } else if ((a == kBackup || a == kRestore) && mode.isEmpty() && i + 1 < Arguments.size() &&
+               !Arguments[i + 1].startsWith(u'-')) {
+      mode = a;
+      file = Arguments[++i];
     } else {
-      file.clear();
-      break;
+      bUsage = true;
     }
   }
-  if (!IsMaintenanceCommand(mode) || file.isEmpty()) {
+  if (bUsage || mode.isEmpty()) {
     err << "usage: quorvant --backup <file.zip> [-datafolder <folder>]\n"
            "       quorvant --restore <file.zip> [-datafolder <folder>]\n";
     err.flush();

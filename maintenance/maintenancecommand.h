@@ -36,8 +36,8 @@ private:
   bool bLocked = false;
 };
 
-// Whether the first argument asks for one of these commands.
-bool IsMaintenanceCommand(const QString &sFirstArgument);
+// Whether the arguments (after the program's name) ask for one of these commands.
+bool IsMaintenanceCommand(const QStringList &Arguments);
 // Runs the command; Arguments are the program's arguments after its name.
 int RunMaintenanceCommand(const QStringList &Arguments, const TFolderSources &Folders,
                           QTextStream &out, QTextStream &err);

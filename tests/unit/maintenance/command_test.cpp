@@ -41,7 +41,7 @@ TEST(MaintenanceCommand, BackupAndRestoreThroughTheCommandLine) {
   EXPECT_EQ(maint::ReadZip(archive).keys(), QStringList({"qv.ini", "timer.ini"}));
 
   WriteAll(data + "/qv.ini", "changed");
-  r = RunCommand({"--restore", archive, "-datafolder", data}, dir.Path());
+  r = RunCommand({"-datafolder", data, "--restore", archive}, dir.Path());
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(r.out.startsWith("Settings restored from \"" + archive + "\": 2 files.\n"
                                "Your previous settings were saved in: " + data + "/Tmp/before-restore-"))
