@@ -22,12 +22,14 @@ class TLogCapture {
 public:
   explicit TLogCapture(QStringList expectedErrors = {})
       : expected(std::move(expectedErrors)), lines(std::make_shared<QStringList>()),
-        errors(std::make_shared<QStringList>()) {
+        errors(std::make_shared<QStringList>()), shown(std::make_shared<QStringList>()) {
     SetLogSink(
-        [l = lines, e = errors](const QString &s, TLogType level, TLogMessageTypes) {
+        [l = lines, e = errors, sh = shown](const QString &s, TLogType level, TLogMessageTypes flags) {
           l->append(s);
           if (level == ltLevel0)
             e->append(s);
+          if (flags & ltShowMessage)
+            sh->append(s);
         },
         ltLevel4);
     // The English texts, as with no language chosen.
@@ -52,6 +54,8 @@ public:
   QStringList expected;
   std::shared_ptr<QStringList> lines;
   std::shared_ptr<QStringList> errors;
+  // The lines that go to the user as well.
+  std::shared_ptr<QStringList> shown;
 };
 
 // One entry of an archive built for a test.
