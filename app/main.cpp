@@ -96,9 +96,9 @@ int main(int argc, char *argv[]) {
     return EditReminder(Parent, &Reminder, false, iMode) == QDialog::Accepted;
   };
 
+  maintenance.Start(TformGlobal::ResolveDataFolder(arguments, folders));
   formMain.Init(arguments, folders);
   services.Init();
-  maintenance.Start();
   const int result = formMain.bCloseRequested ? 0 : QApplication::exec();
   services.DeInit();
   formMain.DeInit();

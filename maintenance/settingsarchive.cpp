@@ -63,8 +63,9 @@ bool IsSpecialEntry(zip_t *za, zip_uint64_t index, const QString &sName) {
   if (zip_file_get_external_attributes(za, index, 0, &opsys, &attributes) != 0)
     return false;
   if (opsys == ZIP_OPSYS_UNIX) {
-    const zip_uint32_t mode = attributes >> 16;
-    if (mode != 0 && (mode & kUnixTypeMask) != kUnixRegular)
+    // Some tools write the permissions without the file type: no type is a file.
+    const zip_uint32_t type = (attributes >> 16) & kUnixTypeMask;
+    if (type != 0 && type != kUnixRegular)
       return true;
   }
   return (attributes & kDosDirectory) != 0;

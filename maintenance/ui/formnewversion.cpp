@@ -7,7 +7,9 @@
 #include "core/resourcestrings.h"
 #include "maintenance/newversion.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 QLabel *LinkLabel(QWidget *parent) {
@@ -110,6 +113,14 @@ void TformNewVersion::Translate() {
   lbDownload->setText(Anchor(DownloadPageLink(), Tr(4247, QStringLiteral("Download new version"))));
   cbDoNotNotify->setText(Tr(4245, QStringLiteral("&Do not notify me about this update")));
   btClose->setText(Tr(4248, QStringLiteral("&Close")));
+  // Wide enough for the verdict on one line and for the caption in the
+  // window manager's (bold) title bar, in every language.
+  QFont bold = font();
+  bold.setBold(true);
+  const int title = QFontMetrics(bold).horizontalAdvance(windowTitle() + QStringLiteral(" \u2014 ") +
+                                                         QApplication::applicationDisplayName());
+  lbVerdict->setMinimumWidth(
+      std::max(QFontMetrics(lbVerdict->font()).horizontalAdvance(lbVerdict->text()) + 12, title + 110));
 }
 
 void TformNewVersion::closeEvent(QCloseEvent *e) {

@@ -32,8 +32,6 @@ int Box(QMessageBox::Icon icon, const QString &sText,
   QMessageBox box(icon, QApplication::applicationDisplayName(), sText, buttons,
                   QApplication::activeWindow());
   box.setObjectName(QStringLiteral("MaintenanceMessage"));
-  if (buttons & QMessageBox::Cancel)
-    box.setDefaultButton(QMessageBox::Cancel);
   return box.exec();
 }
 
@@ -76,16 +74,14 @@ void TMaintenance::InstallHooks(TMainWindowHooks &Hooks) {
   Hooks.CheckForNewVersion = [this] { CheckForNewVersion(); };
 }
 
-void TMaintenance::Start() {
+void TMaintenance::Start(const QString &sDataFolder) {
   try {
-    if (!formGlobal)
-      return;
-    Lock = std::make_unique<TDataFolderLock>(DataFolder());
+    Lock = std::make_unique<TDataFolderLock>(sDataFolder);
     if (!Lock->TryLock())
       AddToLog(QStringLiteral("TMaintenance.Start: another program holds the data folder ") +
-                   DataFolder(),
+                   sDataFolder,
                ltLevel1);
-    VersionCheck->sGlobalIni = formGlobal->GetGlobalIni();
+    VersionCheck->sGlobalIni = QDir(sDataFolder).filePath(QStringLiteral("qv.ini"));
     QTimer::singleShot(0, VersionCheck, [this] { VersionCheck->CheckNewVersion(false); });
   } catch (const std::exception &e) {
     LogError("Start", QString::fromUtf8(e.what()));

@@ -22,9 +22,10 @@ public:
 
   // Puts the menu entries' actions into the main window's hooks.
   void InstallHooks(TMainWindowHooks &Hooks);
-  // After the start: marks the data folder as in use and starts the silent
-  // version check (asynchronously, once the event loop runs).
-  void Start();
+  // At the start, before the data files are read: marks the data folder as in
+  // use and starts the silent version check (asynchronously, once the event
+  // loop runs).
+  void Start(const QString &sDataFolder);
 
   // "Backup Settings": a save dialog, the INI files into the archive, a message.
   void BackupSettings();

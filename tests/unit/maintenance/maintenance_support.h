@@ -65,6 +65,7 @@ struct TZipItem {
   bool bStore = false;       // stored instead of deflated
   quint32 iUnixMode = 0;     // external attributes (Unix "st_mode"); 0: libzip's default
   bool bDirectory = false;   // a directory entry (name without the slash)
+  int iDosAttributes = -1;   // >= 0: written as by a DOS or Windows tool, with these attributes
 };
 
 inline bool BuildZip(const QString &file, const QList<TZipItem> &items) {
@@ -90,6 +91,9 @@ inline bool BuildZip(const QString &file, const QList<TZipItem> &items) {
     }
     if (it.iUnixMode)
       zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, it.iUnixMode << 16);
+    if (it.iDosAttributes >= 0)
+      zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_DOS,
+                                       zip_uint32_t(it.iDosAttributes));
   }
   return zip_close(za) == 0;
 }

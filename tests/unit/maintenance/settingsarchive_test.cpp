@@ -263,6 +263,20 @@ TEST(SettingsArchive, AFailedMoveInPutsBackWhatWasMovedAlready) {
   EXPECT_EQ(before.value("a.ini"), QByteArray("old a"));
 }
 
+TEST(SettingsArchive, ArchivesOfOtherToolsAreRestored) {
+  // Permissions without a file type (as Python's zipfile writes them), a
+  // Windows tool's archive bit, an entry stored without compression.
+  TLogCapture log;
+  qvtest::TempDir dir;
+  const QString archive = dir.File("other.zip");
+  ASSERT_TRUE(maint::BuildZip(archive, {{"qv.ini", "[options]\r\n", false, 0600},
+                                        {"timer.ini", "[1]\r\n", true, 0, false, 0x20},
+                                        {"forms.ini", "[QuorvantManager]\n", true}}));
+  QString error;
+  EXPECT_EQ(UnzipSettings(dir.Path() + "data", archive, &error), 3) << error;
+  EXPECT_EQ(ReadAll(dir.Path() + "data/timer.ini"), QByteArray("[1]\r\n"));
+}
+
 TEST(SettingsArchive, PlainFileNames) {
   for (const char *good : {"qv.ini", "Reminder.INI", ".hidden.ini", "with blank.ini", "\xC3\xBC.ini"})
     EXPECT_TRUE(IsPlainArchiveFileName(QString::fromUtf8(good))) << good;
