@@ -229,7 +229,8 @@ TEST_F(VersionCheck, AServerThatNeverAnswersHoldsNothingUp) {
   QElapsedTimer t;
   t.start();
   check.CheckNewVersion(false);
-  EXPECT_LT(t.elapsed(), 500) << "the check must not wait for the answer";
+  // Back at once, with the request still out.
+  EXPECT_EQ(iChecked, 0) << "the check must not wait for the answer";
   EXPECT_TRUE(check.IsRunning());
   ProcessUntil([&] { return iChecked > 0; });
   ASSERT_EQ(iChecked, 1);
