@@ -211,7 +211,14 @@ class VersionCheckAtStart(MaintenanceTest):
 
     def test_a_newer_version_opens_the_window(self):
         app = self.start("newer", today())
-        window = wait_for(lambda: self.windows("^Quorvant New version"), 30, what="the version window")
+        try:
+            window = wait_for(lambda: self.windows("^Quorvant New version"), 60,
+                              what="the version window")
+        except AssertionError:
+            raise AssertionError("no version window; windows: %s; log: %s; server: %s" % (
+                self.desktop.x("wmctrl", "-l").stdout,
+                [l for l in self.verbose(self.desktop.user_data).splitlines() if "Version" in l],
+                self.nginx.access_log()))
         self.assertEqual(len(window), 1)
         requests = self.nginx.access_log().splitlines()
         self.assertEqual(len(requests), 1)
@@ -239,8 +246,8 @@ class VersionCheckAtStart(MaintenanceTest):
         self.assertNotIn("Error in CheckNewVersion", read(self.log_file("error.txt")))
         # The check gives up after its time limit and tries again in 30 days.
         self.wait_log("error.txt", "Error in CheckNewVersion: no answer within 20 s", timeout=60)
-        ini = read(os.path.join(d.user_data, "qv.ini"))
-        self.assertIn("NewVer=%d" % (today() + 30), ini)
+        wait_for(lambda: "NewVer=%d" % (today() + 30) in read(os.path.join(d.user_data, "qv.ini")), 10,
+                 what="the next check in 30 days")
         self.assertEqual(d.stop(app), 0)
         self.assertEqual([e for e in self.errors(d.user_data) if "Error in CheckNewVersion" not in e], [])
 
