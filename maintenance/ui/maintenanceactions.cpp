@@ -13,6 +13,7 @@
 #include "maintenance/ui/versioncheck.h"
 #include "platform/mailclient.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -32,6 +33,10 @@ int Box(QMessageBox::Icon icon, const QString &sText,
   QMessageBox box(icon, QApplication::applicationDisplayName(), sText, buttons,
                   QApplication::activeWindow());
   box.setObjectName(QStringLiteral("MaintenanceMessage"));
+  if (QAbstractButton *ok = box.button(QMessageBox::Ok))
+    ok->setText(Tr(14, QStringLiteral("OK")));
+  if (QAbstractButton *no = box.button(QMessageBox::Cancel))
+    no->setText(Tr(16, QStringLiteral("Cancel")));
   return box.exec();
 }
 
