@@ -5,6 +5,8 @@
 #include "app/ui/mainwindow.h"
 #include "app/ui/services.h"
 #include "app/ui/singleinstance.h"
+#include "maintenance/maintenancecommand.h"
+#include "maintenance/ui/maintenanceactions.h"
 #include "objects/reminder/ui/reminderedit.h"
 #include "objects/reminder/ui/reminderlist.h"
 #include "platform/displaysession.h"
@@ -17,6 +19,7 @@
 #include "platform/linux/x11floatingwindow.h"
 #include "floating/ui/sticklist.h"
 #include "platform/linux/x11sessioninfo.h"
+#include "platform/linux/xdgemail.h"
 #include "schedule/nextruns.h"
 #include "scripting/ui/maincontrolcenter.h"
 #include "settings/ui/options.h"
@@ -39,6 +42,16 @@ int main(int argc, char *argv[]) {
     return RunPlaySoundCommand(core.arguments().mid(2), out, err);
   }
   const QString sDisplayNote = ChooseDisplayPlatform();
+  // Backup and restore of the settings for scripts: no window, no instance test.
+  QStringList rawArguments;
+  for (int i = 1; i < argc; ++i)
+    rawArguments << QString::fromLocal8Bit(argv[i]);
+  if (IsMaintenanceCommand(rawArguments)) {
+    QCoreApplication core(argc, argv);
+    QTextStream out(stdout), err(stderr);
+    return RunMaintenanceCommand(core.arguments().mid(1),
+                                 DefaultFolderSources(QCoreApplication::applicationDirPath()), out, err);
+  }
   QApplication::setOrganizationName(QStringLiteral("Marrowvane"));
   QApplication::setApplicationName(QStringLiteral("Quorvant"));
   QApplication app(argc, argv);
@@ -93,10 +106,15 @@ int main(int argc, char *argv[]) {
   hooks.ShowQuickTask = ShowQuickTask;
   hooks.QueryEndSession = MainControlCenterQueryEndSession;
   hooks.SynchronizeTime = [] { ShowSynchronizeTime(); };
+  TXdgEmailClient mailClient;
+  SetMailClient(&mailClient);
+  TMaintenance maintenance;
+  maintenance.InstallHooks(hooks);
   ReminderListServices().EditReminder = [](TReminder &Reminder, int iMode, QWidget *Parent) {
     return EditReminder(Parent, &Reminder, false, iMode) == QDialog::Accepted;
   };
 
+  maintenance.Start(TformGlobal::ResolveDataFolder(arguments, folders));
   formMain.Init(arguments, folders);
   services.Init();
   if (!sDisplayNote.isEmpty())
@@ -107,5 +125,6 @@ int main(int argc, char *argv[]) {
   SetSessionInfo(nullptr);
   SetFloatingWindowPlatform(nullptr);
   SetClockSetter(nullptr);
+  SetMailClient(nullptr);
   return result;
 }
