@@ -190,10 +190,11 @@ bool TformGlobal::Init(const QStringList &Arguments, const TFolderSources &Folde
   });
   Log->iDeleteOlderDays = 5;
   Log->InitFiles();
+  // The sink filters by the log's own level, so that a level changed while the
+  // program runs (SetLogLevel) applies here too.
   SetLogSink(
-      [log = Log, level = iLogLevel](const QString &sMessage, TLogType LogType,
-                                     TLogMessageTypes Types) {
-        if (level >= int(LogType))
+      [log = Log](const QString &sMessage, TLogType LogType, TLogMessageTypes Types) {
+        if (log->iLogLevel >= int(LogType))
           log->AddToLogAnyThread(sMessage, int(LogType), (Types & ltShowMessage) != 0,
                                  (Types & ltDontShowMessage) != 0, (Types & ltDontLogInFile) != 0);
       },
@@ -215,6 +216,16 @@ void TformGlobal::DeInit() {
   Log->bClosing = true;
   SetLogSink(nullptr, -1);
   Log.reset();
+}
+
+void TformGlobal::SetLogLevel(int iLevel) {
+  if (iLevel < 0 || iLevel > 4)
+    iLevel = 2;
+  iLogLevel = iLevel;
+  if (!Log)
+    return;
+  Log->SetLogLevel(iLevel);
+  SetLogSinkLevel(iLevel);
 }
 
 void TformGlobal::AddToLog(const QString &sMessage, TLogType LogType,
