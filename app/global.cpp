@@ -200,6 +200,10 @@ bool TformGlobal::Init(const QStringList &Arguments, const TFolderSources &Folde
       },
       iLogLevel);
 
+  // From here on a data file that is no INI file at all is kept as a copy and
+  // replaced by a clean one, and the user is told (the log can show it now).
+  SetDamagedFileRescue(sDataFolder);
+
   AddToLog(QStringLiteral("Quorvant started: ") + QStringLiteral(QV_VERSION) + u' ' +
                qv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), qv::Now()) +
                QStringLiteral("  ") + sDataFolder + QStringLiteral(" OS:") + OsVersion(),
@@ -213,6 +217,7 @@ void TformGlobal::DeInit() {
   AddToLog(QStringLiteral("Quorvant closed: ") +
                qv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), qv::Now()),
            ltLevel1, ltDontShowMessage);
+  SetDamagedFileRescue(QString());
   Log->bClosing = true;
   SetLogSink(nullptr, -1);
   Log.reset();
