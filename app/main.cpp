@@ -52,6 +52,10 @@ int main(int argc, char *argv[]) {
   });
   if (start == TSingleInstance::TStart::Second)
     return 0;
+  if (start == TSingleInstance::TStart::NoAnswer) {
+    QTextStream(stderr) << "Quorvant runs already but does not answer; not starting a second copy.\n";
+    return 1;
+  }
 
   TformMain formMain;
   TformGlobal global;
