@@ -2,6 +2,7 @@
 // services object and the message loop.
 
 #include "app/global.h"
+#include "app/unhandled.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/services.h"
 #include "app/ui/singleinstance.h"
@@ -35,7 +36,7 @@ int main(int argc, char *argv[]) {
   }
   QApplication::setOrganizationName(QStringLiteral("Marrowvane"));
   QApplication::setApplicationName(QStringLiteral("Quorvant"));
-  QApplication app(argc, argv);
+  TGuardedApplication<QApplication> app(argc, argv);
   QApplication::setApplicationDisplayName(QStringLiteral("Quorvant 3"));
   QApplication::setQuitOnLastWindowClosed(false);
 
