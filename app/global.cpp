@@ -194,14 +194,19 @@ bool TformGlobal::Init(const QStringList &Arguments, const TFolderSources &Folde
   });
   Log->iDeleteOlderDays = 5;
   Log->InitFiles();
+  // The sink filters by the log's own level, so that a level changed while the
+  // program runs (SetLogLevel) applies here too.
   SetLogSink(
-      [log = Log, level = iLogLevel](const QString &sMessage, TLogType LogType,
-                                     TLogMessageTypes Types) {
-        if (level >= int(LogType))
+      [log = Log](const QString &sMessage, TLogType LogType, TLogMessageTypes Types) {
+        if (log->iLogLevel >= int(LogType))
           log->AddToLogAnyThread(sMessage, int(LogType), (Types & ltShowMessage) != 0,
                                  (Types & ltDontShowMessage) != 0, (Types & ltDontLogInFile) != 0);
       },
       iLogLevel);
+
+  // From here on a data file that is no INI file at all is kept as a copy and
+  // replaced by a clean one, and the user is told (the log can show it now).
+  SetDamagedFileRescue(sDataFolder);
 
   AddToLog(QStringLiteral("Quorvant started: ") + QStringLiteral(QV_VERSION) + u' ' +
                qv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), qv::Now()) +
@@ -216,9 +221,20 @@ void TformGlobal::DeInit() {
   AddToLog(QStringLiteral("Quorvant closed: ") +
                qv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), qv::Now()),
            ltLevel1, ltDontShowMessage);
+  SetDamagedFileRescue(QString());
   Log->bClosing = true;
   SetLogSink(nullptr, -1);
   Log.reset();
+}
+
+void TformGlobal::SetLogLevel(int iLevel) {
+  if (iLevel < 0 || iLevel > 4)
+    iLevel = 2;
+  iLogLevel = iLevel;
+  if (!Log)
+    return;
+  Log->SetLogLevel(iLevel);
+  SetLogSinkLevel(iLevel);
 }
 
 void TformGlobal::AddToLog(const QString &sMessage, TLogType LogType,

@@ -81,6 +81,10 @@ public:
 
   // The log entry point of the services object (level filter, then the log).
   void AddToLog(const QString &sMessage, TLogType LogType, TLogMessageTypes LogMessageTypes);
+  // Changes the log level while the program runs: this object's filter, the
+  // program-wide entry point's and the log's files all follow at once. A level
+  // outside 0..4 is taken as 2.
+  void SetLogLevel(int iLevel);
 
   // --- sounds (app/services_model.cpp): one at a time, through SoundPlayer() ---
   // Plays a WAV or MP3 file after stopping the one that plays; false for an

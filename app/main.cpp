@@ -2,6 +2,7 @@
 // services object and the message loop.
 
 #include "app/global.h"
+#include "app/unhandled.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/services.h"
 #include "app/ui/singleinstance.h"
@@ -54,7 +55,7 @@ int main(int argc, char *argv[]) {
   }
   QApplication::setOrganizationName(QStringLiteral("Marrowvane"));
   QApplication::setApplicationName(QStringLiteral("Quorvant"));
-  QApplication app(argc, argv);
+  TGuardedApplication<QApplication> app(argc, argv);
   QApplication::setApplicationDisplayName(QStringLiteral("Quorvant 3"));
   QApplication::setQuitOnLastWindowClosed(false);
 
@@ -71,6 +72,10 @@ int main(int argc, char *argv[]) {
   });
   if (start == TSingleInstance::TStart::Second)
     return 0;
+  if (start == TSingleInstance::TStart::NoAnswer) {
+    QTextStream(stderr) << "Quorvant runs already but does not answer; not starting a second copy.\n";
+    return 1;
+  }
 
   TformMain formMain;
   TformGlobal global;

@@ -1,15 +1,20 @@
 #include "core/inifile.h"
 
 #include "core/log.h"
+#include "core/resourcestrings.h"
 #include "core/values.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 // --- Parsed content ---------------------------------------------------------
@@ -162,6 +167,121 @@ bool WriteFileAtomicallyImpl(const QString &FileName, const QByteArray &content,
 }
 
 } // namespace
+
+// --- Damaged files ----------------------------------------------------------------
+
+namespace {
+
+constexpr int kDamagedFileRescued = 4000;
+constexpr int kDamagedFileNotCopied = 4001;
+
+// A line that no INI file holds: control characters (a NUL, an escape ...)
+// other than tab, vertical tab and form feed.
+bool HasControlCharacters(QStringView line) {
+  for (const QChar c : line) {
+    const char16_t u = c.unicode();
+    if ((u < 0x20 && u != u'\t' && u != u'\v' && u != u'\f') || u == 0x7F)
+      return true;
+  }
+  return false;
+}
+
+// Whether decoded text is no INI file at all: it has something in it, but no
+// section, or more junk lines than section and key lines. sClean receives the
+// readable lines (headers, keys, comments, blank lines) in their order.
+bool IsNoIniFile(const QString &text, QString &sClean, const QString &sEol) {
+  int iIni = 0, iJunk = 0;
+  bool bSection = false;
+  QStringList keep;
+  const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+  for (const QString &raw : lines) {
+    TIniLine line;
+    line.sRaw = raw;
+    QString sName;
+    const QString trimmed = raw.trimmed();
+    if (trimmed.isEmpty() || (trimmed.startsWith(u';') && !HasControlCharacters(raw))) {
+      keep << raw;
+      continue;
+    }
+    const TLineKind kind = HasControlCharacters(raw) ? TLineKind::Other : ParseLine(line, sName);
+    if (kind == TLineKind::Header || kind == TLineKind::Key) {
+      bSection = bSection || kind == TLineKind::Header;
+      ++iIni;
+      keep << raw;
+    } else {
+      ++iJunk;
+    }
+  }
+  if (iJunk == 0 || (bSection && iJunk <= iIni))
+    return false;
+  while (!keep.isEmpty() && keep.last().trimmed().isEmpty())
+    keep.removeLast();
+  sClean = keep.isEmpty() ? QString() : keep.join(sEol) + sEol;
+  return true;
+}
+
+std::mutex gRescueMutex;
+QString gRescueFolder; // with a trailing "/"; empty: rescue is off
+QSet<QString> gNotCopied; // damaged files whose copy failed, reported once
+
+bool InRescueFolder(const QString &FileName) {
+  std::lock_guard<std::mutex> lock(gRescueMutex);
+  return !gRescueFolder.isEmpty() &&
+         QFileInfo(FileName).absoluteFilePath().startsWith(gRescueFolder);
+}
+
+// A free name for the copy of a damaged file.
+QString DamagedCopyName(const QString &FileName) {
+  const QString base = FileName + QStringLiteral(".damaged-") +
+                       qv::FormatDateTime(QStringLiteral("yyyy-mm-dd_hh-nn-ss"), qv::Now());
+  QString name = base;
+  for (int i = 2; QFileInfo::exists(name); ++i)
+    name = base + u'_' + QString::number(i);
+  return name;
+}
+
+enum class TRescue { NotDamaged, Rescued, Unreadable };
+
+// Keeps a copy of a damaged data file and replaces the file by its readable
+// lines; tells the user. text: the decoded content, replaced by the clean one.
+TRescue RescueIfDamaged(const QString &FileName, const QByteArray &bytes, QString &text) {
+  if (!InRescueFolder(FileName))
+    return TRescue::NotDamaged;
+  QString eol = QStringLiteral("\r\n");
+  if (const qsizetype lf = text.indexOf(u'\n'); lf >= 0 && (lf == 0 || text[lf - 1] != u'\r'))
+    eol = QStringLiteral("\n");
+  QString clean;
+  if (!IsNoIniFile(text, clean, eol))
+    return TRescue::NotDamaged;
+  const QString copy = DamagedCopyName(FileName);
+  QString sReason;
+  if (!WriteFileAtomicallyImpl(copy, bytes, sReason)) {
+    {
+      std::lock_guard<std::mutex> lock(gRescueMutex);
+      if (gNotCopied.contains(FileName))
+        return TRescue::Unreadable;
+      gNotCopied.insert(FileName);
+    }
+    AddToLog(ResFormat(ResStr(kDamagedFileNotCopied), {QDir::toNativeSeparators(FileName), sReason}),
+             ltLevel0, ltShowMessage);
+    return TRescue::Unreadable;
+  }
+  // Only the copy is needed to go on: a clean file that cannot be written now
+  // is written by the next change, from the clean content.
+  WriteFileAtomicallyImpl(FileName, clean.toUtf8(), sReason);
+  AddToLog(ResFormat(ResStr(kDamagedFileRescued),
+                     {QDir::toNativeSeparators(FileName), QDir::toNativeSeparators(copy)}),
+           ltLevel0, ltShowMessage);
+  text = clean;
+  return TRescue::Rescued;
+}
+
+} // namespace
+
+void SetDamagedFileRescue(const QString &sFolder) {
+  std::lock_guard<std::mutex> lock(gRescueMutex);
+  gRescueFolder = sFolder.isEmpty() ? QString() : QDir(sFolder).absolutePath() + u'/';
+}
 
 struct TIniData {
   std::vector<TIniSection> sections; // sections[0]: the lines before the first header
@@ -575,9 +695,16 @@ void TMemIniFile::Reload() {
   case TReadResult::Missing:
     data->Clear();
     break;
-  case TReadResult::Ok:
-    data->Parse(DecodeText(bytes));
+  case TReadResult::Ok: {
+    QString text = DecodeText(bytes);
+    if (RescueIfDamaged(sFileName, bytes, text) == TRescue::Unreadable) {
+      data->Clear();
+      data->bReadFailed = true;
+      break;
+    }
+    data->Parse(text);
     break;
+  }
   case TReadResult::Failed:
     data->Clear();
     data->bReadFailed = true;
@@ -669,9 +796,15 @@ bool LoadForOperation(const QString &FileName, TIniData &data, const char *sOper
   switch (ReadFileBytes(FileName, bytes, sReason)) {
   case TReadResult::Missing:
     return true;
-  case TReadResult::Ok:
-    data.Parse(DecodeText(bytes));
-    return true;
+  case TReadResult::Ok: {
+    QString text = DecodeText(bytes);
+    if (RescueIfDamaged(FileName, bytes, text) != TRescue::Unreadable) {
+      data.Parse(text);
+      return true;
+    }
+    sReason = QStringLiteral("the file is damaged and no copy of it could be kept");
+    break;
+  }
   case TReadResult::Failed:
     break;
   }

@@ -28,6 +28,13 @@
 // - A file that exists but cannot be read is never overwritten by TIniFile or
 //   by TMemIniFile.UpdateFile (the content would be lost); that is logged and
 //   reported as false.
+// - A data file that is no INI file at all (binary junk, or text without a
+//   single section, or more junk lines than INI lines) is rescued when damaged-
+//   file rescue is on for its folder (SetDamagedFileRescue): at the first read
+//   a copy of it is kept beside it as "<name>.damaged-<yyyy-mm-dd_hh-nn-ss>",
+//   then the file is replaced by its readable lines (often none), and the user
+//   is told both names (a level-0 log message that is shown). When the copy
+//   cannot be made the file is treated as unreadable: never overwritten.
 
 #include "core/datetime.h"
 
@@ -124,6 +131,11 @@ public:
   bool EraseSection(const QString &Section) override;
   bool DeleteKey(const QString &Section, const QString &Ident) override;
 };
+
+// Switches the rescue of damaged data files on for the files inside sFolder
+// and its sub-folders (the data folder), or off with an empty folder. Off by
+// default, so that tools which only read a file never change it.
+void SetDamagedFileRescue(const QString &sFolder);
 
 // Replaces a file atomically with the given bytes: temporary file in the same
 // folder, flush, rename. False (and logged with the reason) on failure; the old

@@ -98,6 +98,9 @@ using TLogSink = std::function<void(const QString &, TLogType, TLogMessageTypes)
 // Installs the sink and the level that LogLevelEnabled tests; an empty sink
 // switches logging off. Returns the previous sink.
 TLogSink SetLogSink(TLogSink sink, int iLevel);
+// Changes the level that LogLevelEnabled tests, keeping the sink (nothing
+// happens while no sink is installed).
+void SetLogSinkLevel(int iLevel);
 // Whether a message of that level would be written or shown at all; lets a
 // caller skip building an expensive text.
 bool LogLevelEnabled(TLogType LogType);

@@ -17,6 +17,12 @@ TLogSink SetLogSink(TLogSink sink, int iLevel) {
   return previous;
 }
 
+void SetLogSinkLevel(int iLevel) {
+  std::lock_guard<std::mutex> lock(gSinkMutex);
+  if (gSink)
+    gLevel = iLevel;
+}
+
 bool LogLevelEnabled(TLogType LogType) { return int(LogType) <= gLevel.load(std::memory_order_relaxed); }
 
 void AddToLog(const QString &sMessage, TLogType LogType, TLogMessageTypes LogMessageTypes) {

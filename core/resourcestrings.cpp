@@ -181,6 +181,10 @@ const std::vector<TResourceString> &Table() {
       {835, "This will overwrite all your current settings.;Do you really wish to proceed?", rkMultiLine},
       {836, "Settings archived", rkText},
       {837, "Settings restored. Please restart Quorvant", rkText},
+      {4000, "The file \"%s\" is damaged and could not be read. A copy of it was kept as \"%s\"; "
+             "Quorvant goes on with a clean file.", rkText},
+      {4001, "The file \"%s\" is damaged and could not be read, and no copy of it could be kept "
+             "(%s). Quorvant leaves the file as it is and writes nothing to it.", rkText},
   };
   return table;
 }

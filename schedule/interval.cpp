@@ -103,6 +103,11 @@ bool GetDateTimeInterval(TIntervalRecord &ir, TDateTime dtFrom, TDateTime dtTo) 
   }
 }
 
+bool IsIntervalInstant(TDateTime dt) {
+  // The serials of 0001-01-01 and 9999-12-31, as the working time counts them.
+  return std::isfinite(dt) && dt > -693593.0 && dt < 2958466.0;
+}
+
 void ResetDateTimeInterval(TIntervalRecord &ir) {
   ir.iYear = ir.iMonth = ir.iDay = ir.iHour = ir.iMin = ir.iSec = 0;
   ir.iMonthFull = ir.iDayFull = ir.iHourFull = ir.iMinFull = ir.iSecFull = 0;

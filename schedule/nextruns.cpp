@@ -187,7 +187,32 @@ struct TListedRun {
 
 } // namespace
 
+namespace {
+
+// Errors of the engine go to the error stream as "ERROR: " lines while the
+// command runs (there is no log file).
+class TErrorsToStream {
+public:
+  explicit TErrorsToStream(QTextStream &err) {
+    previous = SetLogSink(
+        [&err](const QString &sMessage, TLogType, TLogMessageTypes) {
+          err << "ERROR: " << sMessage << '\n';
+          err.flush();
+        },
+        ltLevel0);
+  }
+  ~TErrorsToStream() { SetLogSink(previous, -1); }
+  TErrorsToStream(const TErrorsToStream &) = delete;
+  TErrorsToStream &operator=(const TErrorsToStream &) = delete;
+
+private:
+  TLogSink previous;
+};
+
+} // namespace
+
 int RunNextRunsCommand(const QStringList &args, QTextStream &out, QTextStream &err) {
+  const TErrorsToStream errors(err);
   TNextRunsArgs a;
   QString error;
   if (!ParseArgs(args, a, error)) {

@@ -129,6 +129,27 @@ bool TReminderAbstract::IsTimeToRunReminder(TDateTime dtNow) {
   return false;
 }
 
+void TReminderAbstract::ReportFault(const QString &sFault) {
+  if (sFault == sLastFault)
+    return;
+  sLastFault = sFault;
+  if (!sFault.isEmpty())
+    AddToLog(QStringLiteral("TReminderAbstract.Execute: rule ") + QString::number(iObjectID) +
+                 QStringLiteral(": ") + sFault,
+             ltLevel0, ltDontShowMessage);
+}
+
+void TReminderAbstract::RefreshInterval(TDateTime dtNow) {
+  if (!IsIntervalInstant(dtNextMainRun)) {
+    ReportFault(QStringLiteral("the next run '") + QString::number(dtNextMainRun) +
+                QStringLiteral("' is not a valid date-time value"));
+    ResetDateTimeInterval(irDateTimeInterval);
+    return;
+  }
+  ReportFault(QString());
+  GetDateTimeInterval(irDateTimeInterval, dtNow, dtNextMainRun);
+}
+
 int TReminderAbstract::Execute(TDateTime dtValue) {
   try {
     const TDateTime dtNow = WholeSeconds(dtValue);
@@ -148,7 +169,7 @@ int TReminderAbstract::Execute(TDateTime dtValue) {
     if (!bObjectActive)
       return 0;
 
-    GetDateTimeInterval(irDateTimeInterval, dtNow, dtNextMainRun);
+    RefreshInterval(dtNow);
 
     if (IsTimeToRemindIn(dtNow)) {
       UpdateHistory(dtNow);
@@ -159,7 +180,7 @@ int TReminderAbstract::Execute(TDateTime dtValue) {
       SetLastRunTimeType(rrtNextRunType, dtNextRun);
       dtNextRun = GetNextTimeRun(rrtNextRunType, dtNextMainRun, dtNow, -1, -1);
       logExecute("Execute2: now=", "next run= ");
-      GetDateTimeInterval(irDateTimeInterval, dtNow, dtNextMainRun);
+      RefreshInterval(dtNow);
       UpdateHistory(dtNow);
       SaveLastEdited(dtNow);
       return 1;

@@ -58,4 +58,14 @@ public:
   TDateTime dtNextRun = 0;
   TReminderRunType rrtNextRunType = rrtMain;
   TDateTime dtLastEdited = 0;
+
+protected:
+  // Refreshes irDateTimeInterval up to the next main run. A next run the
+  // breakdown cannot take (a stored value out of range) is a lasting fault of
+  // this rule: it is logged once, and again only when the fault changes.
+  void RefreshInterval(TDateTime dtNow);
+
+private:
+  QString sLastFault; // the lasting fault logged last; empty while there is none
+  void ReportFault(const QString &sFault);
 };

@@ -695,6 +695,8 @@ void TformMain::SetHotKeys() {
   for (int i = int(scripts.size()); i < iScriptHotKeyCount; ++i)
     SetGlobalHotKey(kScriptHotKeyBase + i, 0);
   iScriptHotKeyCount = int(scripts.size());
+  // The grabs are in place once this is written.
+  AddToLog(QStringLiteral("SetHotKeys: done"), ltLevel3, ltDontShowMessage);
 }
 
 void TformMain::ClearHotKeys() {

@@ -8,7 +8,11 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QElapsedTimer>
 #include <QStandardPaths>
+#include <QThread>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -80,38 +84,81 @@ bool TSingleInstance::SendToRunning(int iMessage, qintptr wParam, qintptr lParam
   return socket.readLine().trimmed() == "1";
 }
 
-TSingleInstance::TStart TSingleInstance::Start(TMessageHandler handler) {
-  const QString path = ChannelPath();
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  // Two instances started at the same moment must not both decide to be first.
-  const QByteArray lockPath = QFile::encodeName(path + QStringLiteral(".lock"));
-  const int lockFd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (lockFd >= 0)
-    ::flock(lockFd, LOCK_EX);
-  auto unlock = [&] {
-    if (lockFd >= 0) {
-      ::flock(lockFd, LOCK_UN);
-      ::close(lockFd);
-    }
-  };
-
-  if (SendToRunning(cmAppRestore, 0, 0)) {
-    unlock();
-    return TStart::Second;
-  }
-  fHandler = std::move(handler);
+TSingleInstance::TStart TSingleInstance::Listen(const QString &sPath) {
   server = new QLocalServer(this);
   server->setSocketOptions(QLocalServer::UserAccessOption);
-  QLocalServer::removeServer(path); // a socket left by a crashed instance
-  if (!server->listen(path)) {
+  // Whoever listened here before holds the lock no more: its socket is stale.
+  QLocalServer::removeServer(sPath);
+  if (!server->listen(sPath)) {
     AddToLog(QStringLiteral("TSingleInstance.Start: ") + server->errorString(), ltLevel0,
              ltDontShowMessage);
-    unlock();
     return TStart::Failed;
   }
   connect(server, &QLocalServer::newConnection, this, &TSingleInstance::OnNewConnection);
-  unlock();
   return TStart::First;
+}
+
+TSingleInstance::TStart TSingleInstance::Start(TMessageHandler handler, int iWaitMs) {
+  const QString path = ChannelPath();
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  fHandler = std::move(handler);
+  // The lock says "an instance runs" for as long as it runs; the kernel drops it
+  // when the process ends, however it ends.
+  const QByteArray lockPath = QFile::encodeName(path + QStringLiteral(".lock"));
+  const int lockFd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (lockFd < 0) {
+    AddToLog(QStringLiteral("TSingleInstance.Start: cannot open ") + QFile::decodeName(lockPath) +
+                 QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)),
+             ltLevel0, ltDontShowMessage);
+    // Without a lock the socket alone decides.
+    if (SendToRunning(cmAppRestore, 0, 0))
+      return TStart::Second;
+    return Listen(path);
+  }
+
+  QElapsedTimer waited;
+  waited.start();
+  QLocalSocket socket;
+  QByteArray answer;
+  for (;;) {
+    if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) {
+      iLockFd = lockFd;
+      return Listen(path);
+    }
+    // Another instance holds the lock: hand over to it. It may still be
+    // starting (its socket not yet there, or its event loop not yet running);
+    // one message is sent and its answer awaited.
+    if (socket.state() != QLocalSocket::ConnectedState) {
+      socket.abort();
+      socket.connectToServer(path);
+      if (socket.waitForConnected(200)) {
+        socket.write(Encode(cmAppRestore, 0, 0));
+        socket.waitForBytesWritten(1000);
+      }
+    }
+    if (socket.state() == QLocalSocket::ConnectedState) {
+      if (socket.canReadLine() || socket.waitForReadyRead(200)) {
+        if (socket.canReadLine()) {
+          answer = socket.readLine().trimmed();
+          break;
+        }
+      }
+    } else {
+      QThread::msleep(100);
+    }
+    if (waited.elapsed() > iWaitMs) {
+      ::close(lockFd);
+      AddToLog(QStringLiteral("TSingleInstance.Start: the running instance did not answer"),
+               ltLevel0, ltDontShowMessage);
+      return TStart::NoAnswer;
+    }
+  }
+  ::close(lockFd);
+  if (answer != "1")
+    AddToLog(QStringLiteral("TSingleInstance.Start: the running instance answered ") +
+                 QString::fromLatin1(answer),
+             ltLevel2, ltDontShowMessage);
+  return TStart::Second;
 }
 
 void TSingleInstance::OnNewConnection() {

@@ -1,7 +1,8 @@
 #pragma once
-// One instance per user and desktop. The first instance listens on a local
-// socket in the user's runtime folder; a later start connects, sends its message
-// (restore, 2336) and ends. Only peers of the same user are served.
+// One instance per user and desktop. The first instance holds a lock file and
+// listens on a local socket in the user's runtime folder; a later start
+// connects, sends its message (restore, 2336), waits for the answer and ends.
+// Only peers of the same user are served.
 
 #include <QObject>
 #include <QString>
@@ -23,17 +24,23 @@ public:
   // Sends a message to a running instance and waits for its answer. False when
   // no instance answers.
   static bool SendToRunning(int iMessage, qintptr wParam, qintptr lParam, int iTimeoutMs = 3000);
-  enum class TStart { First, Second, Failed };
-  // Under a per-user lock: when an instance runs, sends it the restore message
-  // and answers Second; otherwise starts listening and answers First. Failed when
-  // the channel cannot be opened (logged); the program then runs alone.
-  TStart Start(TMessageHandler handler);
+  enum class TStart { First, Second, Failed, NoAnswer };
+  // The first instance takes a per-user lock that it holds for its whole life,
+  // then listens, and answers First. A later start finds the lock held: it sends
+  // the restore message and waits for the answer, however long the first
+  // instance is busy starting, and answers Second once it came. It never runs
+  // beside the first: when the first ends meanwhile, it takes the lock and is
+  // the first itself; when no answer comes within iWaitMs it answers NoAnswer
+  // (logged) and the program ends. Failed: the channel cannot be opened
+  // (logged); the program then runs alone, still holding the lock.
+  TStart Start(TMessageHandler handler, int iWaitMs = 120000);
 
 private:
   void OnNewConnection();
   void OnReadyRead(QLocalSocket *socket);
+  TStart Listen(const QString &sPath);
 
   QLocalServer *server = nullptr;
   TMessageHandler fHandler;
-  int iLockFd = -1;
+  int iLockFd = -1; // the instance lock, held while this object lives
 };

@@ -24,7 +24,8 @@ bool ForceDisplayStandby(void *display, QString &sError);
 
 } // namespace
 
-TLogindActions::TLogindActions(const QDBusConnection &Bus) : bus(Bus) {}
+TLogindActions::TLogindActions(const QDBusConnection &Bus, const QDBusConnection &SessionBus)
+    : bus(Bus), sessionBus(SessionBus) {}
 
 bool TLogindActions::Send(const QString &sPath, const QString &sInterface, const QString &sMethod,
                           const QVariantList &Args, QString &sError) {
@@ -53,24 +54,134 @@ bool TLogindActions::Send(const QString &sPath, const QString &sInterface, const
   return true;
 }
 
-bool TLogindActions::PowerOff(bool bForce, QString &sError) {
-  AddToLog(QStringLiteral("TLogindActions.PowerOff: force=") + (bForce ? u'1' : u'0'), ltLevel3);
+namespace {
+
+const char *ActionName(TLogindActions::TSessionEnd What) {
+  switch (What) {
+  case TLogindActions::TSessionEnd::PowerOff:
+    return "PowerOff";
+  case TLogindActions::TSessionEnd::Reboot:
+    return "Reboot";
+  case TLogindActions::TSessionEnd::LogOff:
+    return "LogOff";
+  }
+  return "";
+}
+
+// One session manager: its service, object, interface, and the call (method
+// and arguments) for each request.
+struct TSessionManagerCall {
+  QString sMethod;
+  QVariantList Args;
+};
+struct TSessionManager {
+  const char *sService;
+  const char *sPath;
+  const char *sInterface;
+  TSessionManagerCall (*Call)(TLogindActions::TSessionEnd);
+};
+
+using TEnd = TLogindActions::TSessionEnd;
+
+const TSessionManager kSessionManagers[] = {
+    // GNOME: log out without its own confirmation (the programs are still
+    // asked); shutting down and rebooting show GNOME's dialog with its countdown.
+    {"org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager",
+     [](TEnd What) -> TSessionManagerCall {
+       if (What == TEnd::LogOff)
+         return {QStringLiteral("Logout"), {uint(1)}};
+       return {What == TEnd::PowerOff ? QStringLiteral("Shutdown") : QStringLiteral("Reboot"), {}};
+     }},
+    // KDE Plasma 5.25 and later.
+    {"org.kde.Shutdown", "/Shutdown", "org.kde.Shutdown",
+     [](TEnd What) -> TSessionManagerCall {
+       return {What == TEnd::LogOff     ? QStringLiteral("logout")
+               : What == TEnd::PowerOff ? QStringLiteral("logoutAndShutdown")
+                                        : QStringLiteral("logoutAndReboot"),
+               {}};
+     }},
+    // Older KDE: logout(confirm: no, type: none/reboot/halt, mode: default).
+    {"org.kde.ksmserver", "/KSMServer", "org.kde.KSMServerInterface",
+     [](TEnd What) -> TSessionManagerCall {
+       const int type = What == TEnd::LogOff ? 0 : What == TEnd::Reboot ? 1 : 2;
+       return {QStringLiteral("logout"), {0, type, -1}};
+     }},
+    // Xfce: no dialog, and the programs may save.
+    {"org.xfce.SessionManager", "/org/xfce/SessionManager", "org.xfce.Session.Manager",
+     [](TEnd What) -> TSessionManagerCall {
+       if (What == TEnd::LogOff)
+         return {QStringLiteral("Logout"), {false, true}};
+       return {What == TEnd::PowerOff ? QStringLiteral("Shutdown") : QStringLiteral("Restart"),
+               {true}};
+     }},
+};
+
+constexpr int kSessionManagerTimeoutMs = 5000;
+
+} // namespace
+
+QString TLogindActions::AskSessionManager(TSessionEnd What, QString &sWhy) {
+  if (!sessionBus.isConnected() || !sessionBus.interface()) {
+    sWhy = QStringLiteral("no session bus");
+    return QString();
+  }
+  QStringList tried;
+  for (const TSessionManager &m : kSessionManagers) {
+    const QString service = QLatin1String(m.sService);
+    if (!sessionBus.interface()->isServiceRegistered(service).value())
+      continue;
+    const TSessionManagerCall c = m.Call(What);
+    QDBusMessage call = QDBusMessage::createMethodCall(service, QLatin1String(m.sPath),
+                                                       QLatin1String(m.sInterface), c.sMethod);
+    call.setArguments(c.Args);
+    const QDBusMessage reply = sessionBus.call(call, QDBus::Block, kSessionManagerTimeoutMs);
+    if (reply.type() == QDBusMessage::ReplyMessage)
+      return service;
+    tried << service + QStringLiteral(" refused: ") + reply.errorName() + u' ' +
+                 reply.errorMessage();
+  }
+  sWhy = tried.isEmpty() ? QStringLiteral("no session manager on the session bus")
+                         : tried.join(QStringLiteral("; "));
+  return QString();
+}
+
+bool TLogindActions::LogindEndSession(TSessionEnd What, QString &sError) {
+  if (What == TSessionEnd::LogOff) {
+    const QString path = SessionPath(sError);
+    return !path.isEmpty() && Send(path, kSession, QStringLiteral("Terminate"), {}, sError);
+  }
   if (!bus.isConnected() || !bus.interface() ||
       !bus.interface()->isServiceRegistered(kService).value()) {
     sError = QStringLiteral("logind is not reachable on the system bus");
     return false;
   }
-  return Send(kManagerPath, kManager, QStringLiteral("PowerOff"), {true}, sError);
+  return Send(kManagerPath, kManager,
+              What == TSessionEnd::PowerOff ? QStringLiteral("PowerOff") : QStringLiteral("Reboot"),
+              {true}, sError);
+}
+
+bool TLogindActions::EndSession(TSessionEnd What, bool bForce, QString &sError) {
+  const QString prefix = QStringLiteral("TLogindActions.") + QLatin1String(ActionName(What)) +
+                         QStringLiteral(": ");
+  QString why = QStringLiteral("forced");
+  if (!bForce) {
+    const QString service = AskSessionManager(What, why);
+    if (!service.isEmpty()) {
+      AddToLog(prefix + QStringLiteral("through the session manager ") + service, ltLevel1,
+               ltDontShowMessage);
+      return true;
+    }
+  }
+  AddToLog(prefix + QStringLiteral("through logind (") + why + u')', ltLevel1, ltDontShowMessage);
+  return LogindEndSession(What, sError);
+}
+
+bool TLogindActions::PowerOff(bool bForce, QString &sError) {
+  return EndSession(TSessionEnd::PowerOff, bForce, sError);
 }
 
 bool TLogindActions::Reboot(bool bForce, QString &sError) {
-  AddToLog(QStringLiteral("TLogindActions.Reboot: force=") + (bForce ? u'1' : u'0'), ltLevel3);
-  if (!bus.isConnected() || !bus.interface() ||
-      !bus.interface()->isServiceRegistered(kService).value()) {
-    sError = QStringLiteral("logind is not reachable on the system bus");
-    return false;
-  }
-  return Send(kManagerPath, kManager, QStringLiteral("Reboot"), {true}, sError);
+  return EndSession(TSessionEnd::Reboot, bForce, sError);
 }
 
 QString TLogindActions::SessionPath(QString &sError) {
@@ -105,9 +216,7 @@ QString TLogindActions::SessionPath(QString &sError) {
 }
 
 bool TLogindActions::LogOff(bool bForce, QString &sError) {
-  AddToLog(QStringLiteral("TLogindActions.LogOff: force=") + (bForce ? u'1' : u'0'), ltLevel3);
-  const QString path = SessionPath(sError);
-  return !path.isEmpty() && Send(path, kSession, QStringLiteral("Terminate"), {}, sError);
+  return EndSession(TSessionEnd::LogOff, bForce, sError);
 }
 
 bool TLogindActions::LockSession(QString &sError) {

@@ -50,8 +50,9 @@ int RunPlaySoundCommand(const QStringList &args, QTextStream &out, QTextStream &
   TPulseSoundPlayer player;
   SetSoundPlayer(&player);
   const TLogSink previous = SetLogSink(
-      [&out](const QString &sMessage, TLogType, TLogMessageTypes) {
-        out << sMessage << '\n';
+      [&out](const QString &sMessage, TLogType LogType, TLogMessageTypes) {
+        // Errors carry the tag the log gives them in its detailed files.
+        out << (LogType == ltLevel0 ? "ERROR: " : "") << sMessage << '\n';
         out.flush();
       },
       ltLevel4);

@@ -786,10 +786,10 @@ bool TformOptions::SaveOptions() {
       level = 2;
     const int levelBefore = formGlobal ? formGlobal->iLogLevel : 2;
     if (formGlobal)
-      formGlobal->iLogLevel = level;
+      formGlobal->SetLogLevel(level);
     if (!o.Save()) {
       if (formGlobal)
-        formGlobal->iLogLevel = levelBefore;
+        formGlobal->SetLogLevel(levelBefore);
       Inform(Tr(SaveFailed,
                 QStringLiteral("The options could not be saved. The log has the details.")),
              true);

@@ -2,7 +2,9 @@
 (openbox) and a tray host (trayer), with a private home folder, and helpers to
 start the real quorvant executable in it and watch what it does."""
 
+import glob
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -15,13 +17,17 @@ FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 
 
 def wait_for(predicate, timeout=15.0, interval=0.05, what="condition"):
+    """The one wait of the e2e tests: polls predicate until it answers
+    something true (and returns that) or the deadline passes (and fails with
+    what was awaited). The predicate is asked once more at the deadline."""
     end = time.monotonic() + timeout
-    while time.monotonic() < end:
+    while True:
         value = predicate()
         if value:
             return value
+        if time.monotonic() >= end:
+            raise AssertionError(f"timed out after {timeout}s waiting for {what}")
         time.sleep(interval)
-    raise AssertionError(f"timed out after {timeout}s waiting for {what}")
 
 
 def read(path):
@@ -82,13 +88,7 @@ class Desktop:
         return self
 
     def __exit__(self, *exc):
-        for p in self.apps:
-            if p.poll() is None:
-                p.send_signal(signal.SIGTERM)
-                try:
-                    p.wait(10)
-                except subprocess.TimeoutExpired:
-                    p.kill()
+        self.stop_apps()
         for p in reversed(self.procs):
             if p.poll() is None:
                 p.terminate()
@@ -97,6 +97,16 @@ class Desktop:
                 except subprocess.TimeoutExpired:
                     p.kill()
         shutil.rmtree(self.root, ignore_errors=True)
+
+    def stop_apps(self):
+        """Ends every program still running (as a session end would)."""
+        for p in self.apps:
+            if p.poll() is None:
+                p.send_signal(signal.SIGTERM)
+                try:
+                    p.wait(10)
+                except subprocess.TimeoutExpired:
+                    p.kill()
 
     def _spawn(self, argv, env=None):
         return subprocess.Popen(argv, env=env or self.env, stdout=subprocess.DEVNULL,
@@ -141,20 +151,74 @@ class Desktop:
         return tree
 
 
+# The log's files by kind: the verbose ones carry the date of the program's
+# start in their names, so they are found by pattern, never by today's date.
+LOG_PATTERNS = {
+    "error": "error.txt", "system": "system.txt", "notify": "notify.txt",
+    "verbose": "verbose2*.txt", "fullverbose": "fullverbose2*.txt",
+}
+
+
+def log_text(data, kind):
+    """The text of one kind of log file in a data folder (the verbose kinds:
+    every dated file, oldest first)."""
+    pattern = LOG_PATTERNS.get(kind, kind)
+    return "".join(read(p) for p in sorted(glob.glob(os.path.join(data, "Log", pattern))))
+
+
+def error_lines(output, expected=()):
+    """The "ERROR: " lines (level 0) a command-line mode of the program printed
+    that no pattern in expected matches."""
+    return [line for line in output.splitlines()
+            if line.startswith("ERROR: ") and not any(re.search(p, line) for p in expected)]
+
+
 class DesktopTest(unittest.TestCase):
-    """Base class: one desktop per test."""
+    """Base class: one desktop per test. When a test ends, its programs are
+    ended and every data folder it used is scanned for level-0 (error) lines:
+    any that no pattern in expected_errors matches fails the test."""
 
     tray = True
+    expected_errors = ()  # regular expressions of error lines a test provokes
 
     def setUp(self):
         if not EXE or not os.path.exists(EXE):
             self.skipTest("QV_EXE is not set to the built executable")
         self.desktop = Desktop(tray=self.tray).__enter__()
         self.addCleanup(self.desktop.__exit__, None, None, None)
+        self.data_folders = {self.desktop.user_data}
+        # Runs before the desktop is taken down (cleanups run last first).
+        self.addCleanup(self.check_error_lines)
+
+    def check_error_lines(self):
+        self.desktop.stop_apps()
+        unexpected = []
+        for data in sorted(self.data_folders):
+            for line in log_text(data, "error").splitlines():
+                text = line.split(": ", 1)[-1]
+                if not any(re.search(p, text) for p in self.expected_errors):
+                    unexpected.append(line)
+        if unexpected:
+            self.fail("unexpected error lines in the log:\n" + "\n".join(unexpected))
 
     def log_file(self, name, data=None):
-        return os.path.join(data or self.desktop.user_data, "Log", name)
+        data = data or self.desktop.user_data
+        self.data_folders.add(data)
+        return os.path.join(data, "Log", name)
 
-    def wait_log(self, name, text, data=None, timeout=20):
-        path = self.log_file(name, data)
-        return wait_for(lambda: text in read(path), timeout, what=f"{text!r} in {path}")
+    def log(self, kind, data=None):
+        """The text of one kind of log file ("system", "verbose" ...)."""
+        data = data or self.desktop.user_data
+        self.data_folders.add(data)
+        return log_text(data, kind)
+
+    def wait_log(self, kind, text, data=None, timeout=20, count=1):
+        """Waits until the log file of that kind ("system", "verbose" ... or a
+        file name) holds text at least count times."""
+        kind = kind[:-4] if kind.endswith(".txt") and kind[:-4] in LOG_PATTERNS else kind
+        return wait_for(lambda: self.log(kind, data).count(text) >= count, timeout,
+                        what=f"{text!r} x{count} in the {kind} log of {data or 'the program'}")
+
+    def hotkeys_ready(self, data=None):
+        """Waits until the program has taken its global hotkeys."""
+        self.wait_log("verbose", "SetHotKeys: done", data)

@@ -5,7 +5,6 @@ hotkey opens the editor, the keyboard alone types the message and picks the
 appears, once."""
 
 import datetime
-import glob
 import os
 import re
 import time
@@ -18,6 +17,9 @@ HOTKEY_ADD_REMINDER = CTRL | ALT | 0x41  # ctrl+alt+a
 START = "2024-01-05 10:00:00"
 SPEED = 60
 MESSAGE = "Stretch your legs e2e"
+# Due half a (fast) hour after the start: well after the reminder made in the editor.
+LATER = datetime.datetime(2024, 1, 5, 10, 30, 0)
+LATER_MESSAGE = "Later e2e"
 EDITOR = "^Reminder Settings"
 # The run's line, stamped with the program's (fake) time:
 # "2024-01-05 10:09:30.799: Execute2: now=..."
@@ -27,6 +29,11 @@ EXECUTE2 = re.compile(r"^(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}): Execute2: .*$"
 def from_tdatetime(value):
     """Days since 1899-12-30 with the time of day as the fraction."""
     return datetime.datetime(1899, 12, 30) + datetime.timedelta(days=value)
+
+
+def tdatetime(moment):
+    delta = moment - datetime.datetime(1899, 12, 30)
+    return delta.days + delta.seconds / 86400.0
 
 
 def ini_sections(text):
@@ -54,31 +61,41 @@ class EditorCreatesReminder(DesktopTest):
             f.write("\r\n".join(default.splitlines()) + "\r\n")
             f.write("[options]\r\nLogLevel=4\r\nShowQuickTask=0\r\nShortcutsEnabled=1\r\n"
                     "HotKey_4=%d\r\n" % HOTKEY_ADD_REMINDER)
+        # A reminder made before, due well after the one the test makes.
+        with open(os.path.join(d.user_data, "reminder.ini"), "w", newline="") as f:
+            f.write("[1]\r\nOrderID=0\r\nReminderMessage=%s\r\nReminderMessageActive=1\r\n"
+                    "ReminderSingleID=1\r\n[r_1]\r\nObjectID=1\r\nParentObjectID=1\r\n"
+                    "ObjectActive=1\r\nReminderType=1\r\nRunDateTime=%.10f\r\n"
+                    % (LATER_MESSAGE, tdatetime(LATER)))
 
     def verbose(self):
-        return "".join(read(p) for p in sorted(glob.glob(self.log_file("verbose*.txt"))))
+        return self.log("verbose")
 
     def windows(self, name):
         found = self.desktop.x("xdotool", "search", "--onlyvisible", "--name", name)
         return found.stdout.split()
 
-    def key(self, *keys, settle=0.3):
-        """Keys to the focused window, each given a moment to be handled
-        (mnemonic clicks and popups are animated)."""
+    def key(self, *keys):
+        """Keys to the focused window, in order."""
         for k in keys:
             self.desktop.x("xdotool", "key", "--clearmodifiers", k)
-            time.sleep(settle)
+
+    def program_windows(self):
+        """The visible windows of the program (popup menus included)."""
+        return self.desktop.x("xdotool", "search", "--onlyvisible", "--class",
+                              "quorvant").stdout.split()
+
+    def key_until(self, key, condition, what):
+        """One key, then a wait for what it must bring about."""
+        self.key(key)
+        return wait_for(condition, 15, what=what)
 
     def open_editor(self):
-        """Presses the hotkey once the program is up (its hotkeys are taken
-        before the lists load) and waits for the editor. Presses made while
-        the program is still busy starting would all be handled, later."""
-        self.wait_log(f"verbose{START[:10].replace('-', '')}.txt", "LoadList: ")
-
-        def pressed():
-            self.desktop.x("xdotool", "key", "ctrl+alt+a")
-            return wait_for_quietly(lambda: "WMHotkey: 4" in self.verbose(), 3)
-        wait_for(pressed, 30, interval=0, what="the Add Reminder hotkey")
+        """Presses the hotkey once the program has taken it, and waits for the
+        editor (a press made while the program is still busy starting is
+        handled when it gets there)."""
+        self.hotkeys_ready()
+        self.desktop.x("xdotool", "key", "ctrl+alt+a")
         editor = wait_for(lambda: self.windows(EDITOR), 30, what="the reminder editor")
         self.assertEqual(len(editor), 1, "one press, one editor")
         self.assertEqual(self.verbose().count("WMHotkey: 4"), 1)
@@ -92,24 +109,31 @@ class EditorCreatesReminder(DesktopTest):
         self.open_editor()
 
         # "Show &message" is on for a new reminder: its mnemonic focuses it
-        # and toggles it with a click animated for 100 ms, Space toggles it
-        # back on; Tab goes on to the text once it is enabled again.
-        self.key("alt+m", "space", "Tab", settle=0.5)
+        # and toggles it with a click that Qt animates for 100 ms (nothing
+        # outside the program shows when it lands), Space toggles it back on;
+        # Tab goes on to the text once it is enabled again.
+        self.key("alt+m")
+        time.sleep(0.5)  # the animated click; the one pause left in this test
+        self.key("space", "Tab")
         d.x("xdotool", "type", "--delay", "30", MESSAGE)
         # "o&n" focuses the date's first field; two more Tabs cross its month
         # and year, the third reaches the presets button. Space opens the
         # menu, Down picks "Minutes", Right opens it on "In 5 minutes".
-        self.key("alt+n", "Tab", "Tab", "Tab", "space", "Down", "Right", "Return")
+        shown = len(self.program_windows())
+        self.key("alt+n", "Tab", "Tab", "Tab")
+        self.key_until("space", lambda: len(self.program_windows()) == shown + 1, "the presets menu")
+        self.key("Down")
+        self.key_until("Right", lambda: len(self.program_windows()) == shown + 2, "the minutes menu")
+        self.key_until("Return", lambda: len(self.program_windows()) == shown, "the menus to close")
         self.key("Return")  # OK, the default button
         wait_for(lambda: not self.windows(EDITOR), 15, what="the editor to close")
-        saved_at = time.monotonic()
 
         sections = ini_sections(read(os.path.join(d.user_data, "reminder.ini")))
-        self.assertEqual(sorted(sections), ["1", "action_1", "r_1"], sections)
-        reminder, rule = sections["1"], sections["r_1"]
+        self.assertEqual(sorted(sections), ["1", "2", "action_2", "r_1", "r_2"], sections)
+        reminder, rule = sections["2"], sections["r_2"]
         self.assertEqual(reminder["ReminderMessage"], MESSAGE)
         self.assertEqual(reminder["ReminderMessageActive"], "1")
-        self.assertEqual(rule["ParentObjectID"], "1")
+        self.assertEqual(rule["ParentObjectID"], "2")
         self.assertEqual(rule["ObjectActive"], "1")
         self.assertEqual(rule["ReminderType"], "1")  # once
         due = from_tdatetime(float(rule["RunDateTime"]))
@@ -125,33 +149,23 @@ class EditorCreatesReminder(DesktopTest):
         message = wait_for(lambda: self.windows("^%s$" % MESSAGE), 40,
                            what="the reminder's message window")
         self.assertEqual(len(message), 1)
-        self.assertGreater(time.monotonic() - saved_at, 5 * 60 / SPEED - 3,
-                           "the message came well before its time")
-        # Later ticks (a few fast minutes) do not run it again.
-        time.sleep(3)
+        # Later ticks do not run it again: the reminder that was there before,
+        # due later, fires, and this one has still run once.
+        wait_for(lambda: self.windows("^%s$" % LATER_MESSAGE), 60, what="the later reminder")
         log = self.verbose()
         self.assertEqual(log.count("Message.Display: " + MESSAGE), 1, log)
-        self.assertEqual(log.count("Execute2: "), 1, log)
+        self.assertEqual(log.count("Execute2: "), 2, log)
         run = EXECUTE2.search(log)
         ran_at = datetime.datetime.strptime(run.group(1), "%Y-%m-%d %H:%M:%S.%f")
         self.assertGreaterEqual(ran_at, due, run.group(0))
         self.assertLess(ran_at - due, datetime.timedelta(seconds=SPEED * 3), run.group(0))
         self.assertEqual(len(self.windows("^%s$" % MESSAGE)), 1)
         self.assertNotEqual(ini_sections(read(os.path.join(d.user_data, "reminder.ini")))
-                            ["r_1"].get("LastRun", "0"), "0")
+                            ["r_2"].get("LastRun", "0"), "0")
 
         d.x("wmctrl", "-i", "-c", message[0])
         wait_for(lambda: not self.windows("^%s$" % MESSAGE), 15, what="the message window to close")
         self.assertEqual(d.stop(app), 0)
-
-
-def wait_for_quietly(predicate, timeout):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        if predicate():
-            return True
-        time.sleep(0.05)
-    return False
 
 
 if __name__ == "__main__":

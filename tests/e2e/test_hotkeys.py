@@ -7,7 +7,6 @@ in for the system bus) announcing log-on, unlock and shutdown."""
 import os
 import subprocess
 import sys
-import time
 import unittest
 
 from desktop import DesktopTest, read, wait_for
@@ -29,18 +28,12 @@ class Hotkeys(DesktopTest):
         return app
 
     def verbose(self):
-        return read(self.log_file(f"verbose{time.strftime('%Y%m%d')}.txt"))
+        return self.log("verbose")
 
-    def press_until(self, keys, line, count=1, timeout=20):
-        """Presses keys until the log holds `count` copies of line (the
-        hotkeys are registered a moment after the start line)."""
-        def seen():
-            if self.verbose().count(line) >= count:
-                return True
-            self.desktop.x("xdotool", "key", keys)
-            time.sleep(0.3)
-            return self.verbose().count(line) >= count
-        wait_for(seen, timeout, what=f"{line!r} after pressing {keys}")
+    def press(self, keys, line, count):
+        """One press, then a wait until the log holds count copies of line."""
+        self.desktop.x("xdotool", "key", keys)
+        self.wait_log("verbose", line, count=count)
 
     def test_pressed_shortcuts_reach_the_program_and_a_held_one_is_refused(self):
         d = self.desktop
@@ -53,8 +46,7 @@ class Hotkeys(DesktopTest):
         with open(os.path.join(holder_data, "Marrowvane", "Quorvant", "qv.ini"), "w") as f:
             f.write(f"[options]\r\nLogLevel=3\r\nShortcutsEnabled=1\r\nShowQuickTask=0\r\nHotKey_1={CTRL_ALT_LEFT}\r\n")
         d.start(env={"XDG_DATA_HOME": holder_data, "XDG_RUNTIME_DIR": holder_run})
-        self.wait_log(f"verbose{time.strftime('%Y%m%d')}.txt", "LoadList: ",
-                      data=os.path.join(holder_data, "Marrowvane", "Quorvant") + "/")
+        self.hotkeys_ready(data=os.path.join(holder_data, "Marrowvane", "Quorvant") + "/")
         app = self.start_with({
             "ShortcutsEnabled": 1,
             "HotKey_0": CTRL_ALT_LEFT,
@@ -62,36 +54,46 @@ class Hotkeys(DesktopTest):
             "HotKey_3": CTRL_ALT_T,
         })
         # Ctrl+Alt+Left is held by the other program: refused and logged, the rest registered.
-        self.wait_log("notify.txt", f"Unable to assign hotkey (0): {CTRL_ALT_LEFT}")
-        self.press_until("ctrl+alt+r", "WMHotkey: 1")
-        self.press_until("ctrl+alt+t", "WMHotkey: 3")
+        self.hotkeys_ready()
+        self.assertIn(f"Unable to assign hotkey (0): {CTRL_ALT_LEFT}", self.log("notify"))
+        self.press("ctrl+alt+r", "WMHotkey: 1", 1)
+        self.press("ctrl+alt+t", "WMHotkey: 3", 1)
         # Num Lock on: the shortcut still works.
-        time.sleep(0.5)  # presses still on their way are counted before
-        before = self.verbose().count("WMHotkey: 1")
         d.x("xdotool", "key", "Num_Lock")
         try:
-            self.press_until("ctrl+alt+r", "WMHotkey: 1", count=before + 1)
+            self.press("ctrl+alt+r", "WMHotkey: 1", 2)
         finally:
             d.x("xdotool", "key", "Num_Lock")
-        # Other combinations are not taken.
+        # Other combinations are not taken: a taken one pressed after them
+        # arrives after them, so once it is seen they would have been.
         d.x("xdotool", "key", "ctrl+alt+y")
         d.x("xdotool", "key", "ctrl+r")
-        time.sleep(0.5)
-        self.assertNotIn("WMHotkey: 0", self.verbose())
-        self.assertEqual(read(self.log_file("notify.txt")).count("Unable to assign hotkey"), 1)
+        self.press("ctrl+alt+t", "WMHotkey: 3", 2)
+        self.assertEqual(self.verbose().count("WMHotkey: "), 4)
+        self.assertEqual(self.log("notify").count("Unable to assign hotkey"), 1)
         self.assertEqual(d.stop(app), 0)
 
     def test_disabled_shortcuts_are_not_registered(self):
         d = self.desktop
         app = self.start_with({"ShortcutsEnabled": 0, "HotKey_1": CTRL_ALT_R})
-        self.wait_log(f"verbose{time.strftime('%Y%m%d')}.txt", "ShowHideTrayIcon: True")
-        time.sleep(1)
-        for _ in range(3):
-            d.x("xdotool", "key", "ctrl+alt+r")
-        time.sleep(1)
+        self.wait_log("verbose", "ShowHideTrayIcon: True")
+        # A second, separate program of ours takes the same shortcut once the
+        # first is up: it gets it, so the first holds nothing.
+        other_data = os.path.join(d.root, "other-data")
+        other_run = os.path.join(d.root, "other-run")
+        os.makedirs(os.path.join(other_data, "Marrowvane", "Quorvant"))
+        os.makedirs(other_run, mode=0o700)
+        with open(os.path.join(other_data, "Marrowvane", "Quorvant", "qv.ini"), "w") as f:
+            f.write(f"[options]\r\nLogLevel=3\r\nShortcutsEnabled=1\r\nShowQuickTask=0\r\nHotKey_1={CTRL_ALT_R}\r\n")
+        d.start(env={"XDG_DATA_HOME": other_data, "XDG_RUNTIME_DIR": other_run})
+        other = os.path.join(other_data, "Marrowvane", "Quorvant") + "/"
+        self.hotkeys_ready(data=other)
+        self.assertNotIn("Unable to assign hotkey", self.log("notify", other))
+        # The press reaches the other program, and the first never hears of it.
+        d.x("xdotool", "key", "ctrl+alt+r")
+        self.wait_log("verbose", "WMHotkey: 1", data=other)
         self.assertNotIn("WMHotkey", self.verbose())
         self.assertEqual(d.stop(app), 0)
-
 
 
 class SessionNotifications(DesktopTest):
@@ -147,14 +149,14 @@ class SessionNotifications(DesktopTest):
         self.wait_log("system.txt", "Quorvant started")
         # The program holds a delay lock, so that it can close before the system goes down.
         wait_for(lambda: "Quorvant" in self.inhibitors(), what="the delay lock")
-        verbose = f"verbose{time.strftime('%Y%m%d')}.txt"
+        verbose = "verbose"
         session = "/org/freedesktop/login1/session/c7"
         self.call(session, "org.freedesktop.login1.Session", "Unlock")
         self.wait_log(verbose, "WindowsSessionChange (8) - User login. Session:c7")
         mock = "org.freedesktop.DBus.Mock"
         session_iface = "org.freedesktop.login1.Session"
         self.call(session, mock, "UpdateProperties", session_iface, {"Active": False})
-        self.wait_log(f"fullverbose{time.strftime('%Y%m%d')}.txt", "WindowsSessionChange (2). Session:c7")
+        self.wait_log("fullverbose", "WindowsSessionChange (2). Session:c7")
         self.call(session, mock, "UpdateProperties", session_iface, {"Active": True})
         self.wait_log(verbose, "WindowsSessionChange (1) - User login. Session:c7")
 

@@ -5,6 +5,8 @@ import subprocess
 import tempfile
 import unittest
 
+from desktop import error_lines
+
 EXE = os.environ.get("QV_EXE", "")
 
 HAND_WRITTEN = (
@@ -39,8 +41,11 @@ class NextRunsCommand(unittest.TestCase):
 
     def run_cmd(self, *args):
         env = dict(os.environ, TZ="UTC", QT_QPA_PLATFORM="offscreen")
-        return subprocess.run([EXE, "--next-runs", *args], capture_output=True, text=True,
-                              timeout=30, env=env)
+        r = subprocess.run([EXE, "--next-runs", *args], capture_output=True, text=True,
+                           timeout=30, env=env)
+        # The engine's errors (level 0) are printed as "ERROR: " lines: none may come.
+        self.assertEqual(error_lines(r.stderr), [], r.stderr)
+        return r
 
     def test_daily_rule(self):
         r = self.run_cmd(self.ini, "12", "--count", "3", "--from", "2024-01-05 08:00:00")

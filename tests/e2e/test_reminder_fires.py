@@ -4,9 +4,7 @@ once, and the window's close closes it. The Main Window with its own taskbar
 button is the program: closing it ends the program."""
 
 import datetime
-import glob
 import os
-import time
 import unittest
 
 from desktop import EXE, DesktopTest, read, wait_for
@@ -15,6 +13,8 @@ from desktop import EXE, DesktopTest, read, wait_for
 START = datetime.datetime(2024, 5, 10, 14, 29, 55)
 DUE = START + datetime.timedelta(seconds=5)
 MESSAGE = "Tea time e2e"
+LATER = DUE + datetime.timedelta(seconds=3)
+LATER_MESSAGE = "Later e2e"
 SOUND = os.path.join(os.path.dirname(EXE), "Sound", "Notify.wav")
 
 
@@ -36,13 +36,20 @@ class ReminderFires(DesktopTest):
                 "ReminderCountDownActive=0\r\nReminderSingleID=1\r\n"
                 "PlaySoundActive=1\r\nSoundFile=%s\r\n"
                 "[r_1]\r\nParentObjectID=1\r\nObjectActive=1\r\nReminderType=1\r\n"
-                "RunDateTime=%.10f\r\n" % (MESSAGE, SOUND, tdatetime(DUE)))
+                "RunDateTime=%.10f\r\n"
+                # A second reminder, due a few seconds later: once its message
+                # is there, the ticks after the first one's run have passed.
+                "[2]\r\nOrderID=1\r\nReminderMessage=%s\r\nReminderMessageActive=1\r\n"
+                "ReminderSingleID=2\r\n"
+                "[r_2]\r\nParentObjectID=2\r\nObjectActive=1\r\nReminderType=1\r\n"
+                "RunDateTime=%.10f\r\n" % (MESSAGE, SOUND, tdatetime(DUE), LATER_MESSAGE,
+                                               tdatetime(LATER)))
 
     def verbose_log(self):
-        return "".join(read(p) for p in glob.glob(self.log_file("verbose*.txt")))
+        return self.log("verbose")
 
-    def message_windows(self):
-        found = self.desktop.x("xdotool", "search", "--onlyvisible", "--name", "^%s$" % MESSAGE)
+    def message_windows(self, message=MESSAGE):
+        found = self.desktop.x("xdotool", "search", "--onlyvisible", "--name", "^%s$" % message)
         return found.stdout.split()
 
     def test_due_reminder_shows_its_message_once_and_closes(self):
@@ -54,12 +61,12 @@ class ReminderFires(DesktopTest):
 
         windows = wait_for(self.message_windows, 30, what="the reminder's message window")
         self.assertEqual(len(windows), 1)
-        # The run is in the file at once, and logged exactly once, also a few
-        # ticks later.
-        time.sleep(3)
+        # The run is in the file at once, and logged exactly once, also after
+        # the ticks up to the second reminder's run.
+        wait_for(lambda: self.message_windows(LATER_MESSAGE), 30, what="the later reminder")
         log = self.verbose_log()
         self.assertEqual(log.count("Message.Display: " + MESSAGE), 1, log)
-        self.assertEqual(log.count("Execute2: now="), 1, log)
+        self.assertEqual(log.count("Execute2: now="), 2, log)
         self.assertEqual(log.count("PlaySound: " + SOUND), 1, log)
         self.assertIn("LastRun=", read(os.path.join(d.user_data, "reminder.ini")))
 
@@ -68,7 +75,7 @@ class ReminderFires(DesktopTest):
         wait_for(lambda: not self.message_windows(), 15, what="the message window to close")
         self.assertIsNone(app.poll(), "closing the message ended the program")
         self.assertEqual(d.stop(app), 0)
-        self.assertEqual(self.verbose_log().count("Message.Display: "), 1)
+        self.assertEqual(self.verbose_log().count("Message.Display: "), 2)
 
 
 class MainWindowOwnsTheProgram(DesktopTest):

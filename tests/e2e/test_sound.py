@@ -13,9 +13,10 @@ import shutil
 import signal
 import subprocess
 import tempfile
-import time
 import unittest
 import wave
+
+from desktop import error_lines, wait_for
 
 EXE = os.environ.get("QV_EXE", "")
 SOURCE = os.environ.get("QV_SOURCE_DIR", "")
@@ -75,14 +76,12 @@ class SoundServer:
              "--load=module-null-sink sink_name=qvnull rate=44100 channels=2",
              f"--load=module-native-protocol-unix auth-anonymous=1 socket={self.socket}"],
             env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
-        end = time.monotonic() + 15
-        while time.monotonic() < end:
+        def answers():
             if self.daemon.poll() is not None:
                 raise RuntimeError("pulseaudio ended: " + self._log_text())
-            if subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode == 0:
-                return
-            time.sleep(0.1)
-        raise RuntimeError("pulseaudio did not answer: " + self._log_text())
+            return subprocess.run(["pactl", "info"], env=self.env,
+                                  capture_output=True).returncode == 0
+        wait_for(answers, 15, 0.1, what="pulseaudio to answer")
 
     def _log_text(self):
         self.log.flush()
@@ -107,16 +106,19 @@ class SoundServer:
             env=self.env, stdout=out, stderr=subprocess.DEVNULL)
         out.close()
         # The null sink runs all the time, so the monitor delivers (silent) data at once.
-        end = time.monotonic() + 10
-        while os.path.getsize(path) < RATE // 5:
-            if time.monotonic() > end or rec.poll() is not None:
-                raise RuntimeError("the recorder does not record")
-            time.sleep(0.05)
+        def recording():
+            if rec.poll() is not None:
+                raise RuntimeError("the recorder ended")
+            return os.path.getsize(path) >= RATE // 5
+        wait_for(recording, 10, what="the recorder to record")
         return rec
 
     @staticmethod
     def stop_recording(rec, path):
-        time.sleep(0.4)  # the end of the sound is still on its way through the sink
+        # The end of the sound is still on its way through the sink: record
+        # on until 0.4 s more have come in.
+        more = os.path.getsize(path) + int(RATE * 2 * 0.4)
+        wait_for(lambda: os.path.getsize(path) >= more, 10, what="the sound's tail to be recorded")
         rec.send_signal(signal.SIGINT)
         try:
             rec.wait(5)
@@ -146,9 +148,12 @@ class Sound(unittest.TestCase):
         self.server = SoundServer(self.root)
         self.addCleanup(self.server.close)
 
-    def play(self, *args, env=None, timeout=60):
-        return subprocess.run([EXE, "--play-sound", *args], env=env or self.server.env,
-                              capture_output=True, text=True, timeout=timeout)
+    def play(self, *args, env=None, timeout=60, expected_errors=()):
+        run = subprocess.run([EXE, "--play-sound", *args], env=env or self.server.env,
+                             capture_output=True, text=True, timeout=timeout)
+        # Level-0 lines are printed as "ERROR: " lines: only expected ones may come.
+        self.assertEqual(error_lines(run.stdout, expected_errors), [], run.stdout)
+        return run
 
     def record_while(self, *args):
         path = os.path.join(self.root, "rec%d.raw" % len(os.listdir(self.root)))
@@ -224,13 +229,12 @@ class Sound(unittest.TestCase):
         write_tone(tone, 440, 0.5)
         env = dict(self.server.env)
         env["PULSE_SERVER"] = "unix:" + os.path.join(self.root, "nobody-here.sock")
-        started = time.monotonic()
-        run = self.play(tone, env=env, timeout=30)
+        # It gives up rather than waiting for a server: it ends within the deadline.
+        run = self.play(tone, env=env, timeout=10)
         self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
         line = [l for l in run.stdout.splitlines() if l.startswith("Play Result: ")]
         self.assertEqual(len(line), 1, run.stdout)
         self.assertNotEqual(line[0], "Play Result: OK")
-        self.assertLess(time.monotonic() - started, 10)
 
 
 if __name__ == "__main__":

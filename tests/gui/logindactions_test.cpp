@@ -1,6 +1,7 @@
-// The system actions through logind, against a mocked logind (python3-dbusmock's
-// "logind" template) on a private bus standing in for the system bus. Nothing
-// here talks to the real machine's logind.
+// The system actions through the desktop's session manager and logind, against
+// mocks (python3-dbusmock's "logind" template and plain mocked session
+// managers) on one private bus standing in for the system and session buses.
+// Nothing here talks to the real machine's logind or session.
 
 #include "core/log.h"
 #include "platform/linux/logindactions.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -176,6 +178,64 @@ protected:
     return calls.value(0);
   }
 
+  // Calls of a method on any mocked object, oldest first (their arguments).
+  QList<QVariantList> CallsOn(const QString &service, const QString &path,
+                              const QString &method) const {
+    QDBusMessage m = QDBusMessage::createMethodCall(service, path, kMock,
+                                                    QStringLiteral("GetMethodCalls"));
+    m << method;
+    const QDBusMessage reply = Bus().call(m);
+    QList<QVariantList> out;
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+      return out;
+    const QDBusArgument arg = reply.arguments().constFirst().value<QDBusArgument>();
+    arg.beginArray();
+    while (!arg.atEnd()) {
+      quint64 when = 0;
+      QVariantList args;
+      arg.beginStructure();
+      arg >> when >> args;
+      arg.endStructure();
+      out << args;
+    }
+    arg.endArray();
+    return out;
+  }
+
+  // A session manager mocked on the private bus (as the session bus) with
+  // its methods; each method's code runs when it is called.
+  struct TMethod {
+    QString sName, sInSig, sCode;
+  };
+  std::unique_ptr<QProcess> StartSessionManager(const QString &service, const QString &path,
+                                                const QString &iface,
+                                                const QList<TMethod> &methods) const {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sAddress);
+    p->setProcessEnvironment(env);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(QStringLiteral("/usr/bin/python3"),
+             {QStringLiteral("-m"), QStringLiteral("dbusmock"), service, path, iface});
+    QDBusConnection bus = Bus();
+    EXPECT_TRUE(WaitFor([&] { return bus.interface()->isServiceRegistered(service).value(); },
+                        15000))
+        << service.toStdString();
+    for (const TMethod &m : methods) {
+      QDBusMessage add =
+          QDBusMessage::createMethodCall(service, path, kMock, QStringLiteral("AddMethod"));
+      add << iface << m.sName << m.sInSig << QString() << m.sCode;
+      const QDBusMessage reply = bus.call(add);
+      EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    }
+    return p;
+  }
+  static void Stop(std::unique_ptr<QProcess> &p) {
+    p->kill();
+    p->waitForFinished(5000);
+    p.reset();
+  }
+
   static inline QProcess *daemon = nullptr;
   static inline QProcess *mock = nullptr;
   static inline QString sAddress;
@@ -183,7 +243,7 @@ protected:
 };
 
 TEST_F(LogindActions, PowerOffAndRebootAskTheManagerInteractively) {
-  TLogindActions actions(Bus());
+  TLogindActions actions(Bus(), Bus());
   QString error;
   ASSERT_TRUE(actions.PowerOff(false, error)) << error.toStdString();
   EXPECT_EQ(WaitForCall(kManagerPath, QStringLiteral("PowerOff")), QVariantList({true}));
@@ -193,7 +253,7 @@ TEST_F(LogindActions, PowerOffAndRebootAskTheManagerInteractively) {
 
 TEST_F(LogindActions, LogOffEndsTheSessionNamedByTheEnvironment) {
   TScopedEnv env("XDG_SESSION_ID", "c7");
-  TLogindActions actions(Bus());
+  TLogindActions actions(Bus(), Bus());
   QString error;
   EXPECT_EQ(actions.SessionPath(error), kSessionPath);
   ASSERT_TRUE(actions.LogOff(true, error)) << error.toStdString();
@@ -204,7 +264,7 @@ TEST_F(LogindActions, LogOffEndsTheSessionNamedByTheEnvironment) {
 
 TEST_F(LogindActions, LockFindsTheSessionOfThisProcess) {
   TScopedEnv env("XDG_SESSION_ID", QByteArray());
-  TLogindActions actions(Bus());
+  TLogindActions actions(Bus(), Bus());
   QString error;
   ASSERT_TRUE(actions.LockSession(error)) << error.toStdString();
   WaitForCall(kSessionPath, QStringLiteral("Lock"));
@@ -220,7 +280,7 @@ TEST_F(LogindActions, AnErrorAnswerIsLoggedWhenItArrives) {
   {
     // The mock hands out a path for any id; this one names no object.
     TScopedEnv env("XDG_SESSION_ID", "ghost");
-    TLogindActions actions(Bus());
+    TLogindActions actions(Bus(), Bus());
     QString error;
     EXPECT_TRUE(actions.LockSession(error));
     EXPECT_TRUE(WaitFor([&] {
@@ -232,8 +292,110 @@ TEST_F(LogindActions, AnErrorAnswerIsLoggedWhenItArrives) {
   SetLogSink(previous, previous ? 4 : -1);
 }
 
+// Each desktop's session manager gets log off, power off and reboot, so that the
+// session's programs can save their work; logind only when forced.
+TEST_F(LogindActions, SessionEndGoesThroughTheSessionManagerUnlessForced) {
+  struct Manager {
+    const char *service, *path, *iface;
+    QList<TMethod> methods;
+    // method and arguments expected for log off, power off, reboot
+    QString logOff, powerOff, reboot;
+    QVariantList logOffArgs, powerOffArgs, rebootArgs;
+  };
+  const Manager managers[] = {
+      {"org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager",
+       {{"Logout", "u", ""}, {"Shutdown", "", ""}, {"Reboot", "", ""}},
+       "Logout", "Shutdown", "Reboot", {uint(1)}, {}, {}},
+      {"org.kde.Shutdown", "/Shutdown", "org.kde.Shutdown",
+       {{"logout", "", ""}, {"logoutAndShutdown", "", ""}, {"logoutAndReboot", "", ""}},
+       "logout", "logoutAndShutdown", "logoutAndReboot", {}, {}, {}},
+      {"org.kde.ksmserver", "/KSMServer", "org.kde.KSMServerInterface",
+       {{"logout", "iii", ""}},
+       "logout", "logout", "logout", {0, 0, -1}, {0, 2, -1}, {0, 1, -1}},
+      {"org.xfce.SessionManager", "/org/xfce/SessionManager", "org.xfce.Session.Manager",
+       {{"Logout", "bb", ""}, {"Shutdown", "b", ""}, {"Restart", "b", ""}},
+       "Logout", "Shutdown", "Restart", {false, true}, {true}, {true}},
+  };
+  TScopedEnv env("XDG_SESSION_ID", "c7");
+  for (const Manager &m : managers) {
+    SCOPED_TRACE(m.service);
+    const QString service = QLatin1String(m.service), path = QLatin1String(m.path);
+    auto mock = StartSessionManager(service, path, QLatin1String(m.iface), m.methods);
+    Call(kManagerPath, QStringLiteral("ClearCalls"), {});
+    Call(kSessionPath, QStringLiteral("ClearCalls"), {});
+    QStringList lines;
+    const TLogSink previous = SetLogSink(
+        [&](const QString &l, TLogType, TLogMessageTypes) { lines << l; }, 4);
+    TLogindActions actions(Bus(), Bus());
+    QString error;
+    EXPECT_TRUE(actions.LogOff(false, error)) << error.toStdString();
+    EXPECT_TRUE(actions.PowerOff(false, error)) << error.toStdString();
+    EXPECT_TRUE(actions.Reboot(false, error)) << error.toStdString();
+    QList<QVariantList> expected = {m.logOffArgs};
+    if (m.powerOff == m.logOff)
+      expected << m.powerOffArgs << m.rebootArgs;
+    EXPECT_EQ(CallsOn(service, path, m.logOff), expected);
+    if (m.powerOff != m.logOff) {
+      EXPECT_EQ(CallsOn(service, path, m.powerOff), QList<QVariantList>{m.powerOffArgs});
+      EXPECT_EQ(CallsOn(service, path, m.reboot), QList<QVariantList>{m.rebootArgs});
+    }
+    EXPECT_EQ(lines.filter(QStringLiteral("through the session manager ") + service).size(), 3)
+        << lines.join(u'\n').toStdString();
+
+    // Forced: logind at once, the session manager is not asked.
+    EXPECT_TRUE(actions.PowerOff(true, error)) << error.toStdString();
+    EXPECT_TRUE(actions.LogOff(true, error)) << error.toStdString();
+    WaitForCall(kManagerPath, QStringLiteral("PowerOff"));
+    WaitForCall(kSessionPath, QStringLiteral("Terminate"));
+    EXPECT_EQ(CallsOn(service, path, m.powerOff).size(), m.powerOff == m.logOff ? 3 : 1);
+    EXPECT_EQ(lines.filter(QStringLiteral("PowerOff: through logind (forced)")).size(), 1);
+    SetLogSink(previous, previous ? 4 : -1);
+    Stop(mock);
+  }
+}
+
+TEST_F(LogindActions, WithoutASessionManagerOrWhenItRefusesLogindEndsTheSession) {
+  TScopedEnv env("XDG_SESSION_ID", "c7");
+  QStringList lines;
+  const TLogSink previous =
+      SetLogSink([&](const QString &l, TLogType, TLogMessageTypes) { lines << l; }, 4);
+  {
+    TLogindActions actions(Bus(), Bus());
+    QString error;
+    ASSERT_TRUE(actions.LogOff(false, error)) << error.toStdString();
+    WaitForCall(kSessionPath, QStringLiteral("Terminate"));
+    EXPECT_EQ(lines.filter(QStringLiteral("LogOff: through logind (no session manager")).size(), 1)
+        << lines.join(u'\n').toStdString();
+  }
+  Call(kSessionPath, QStringLiteral("ClearCalls"), {});
+  auto mock = StartSessionManager(
+      QStringLiteral("org.gnome.SessionManager"), QStringLiteral("/org/gnome/SessionManager"),
+      QStringLiteral("org.gnome.SessionManager"),
+      {{QStringLiteral("Logout"), QStringLiteral("u"),
+        QStringLiteral("raise dbus.exceptions.DBusException('not now', "
+                       "name='org.gnome.SessionManager.NotInRunning')")}});
+  {
+    TLogindActions actions(Bus(), Bus());
+    QString error;
+    ASSERT_TRUE(actions.LogOff(false, error)) << error.toStdString();
+    WaitForCall(kSessionPath, QStringLiteral("Terminate"));
+    EXPECT_EQ(CallsOn(QStringLiteral("org.gnome.SessionManager"),
+                      QStringLiteral("/org/gnome/SessionManager"), QStringLiteral("Logout"))
+                  .size(),
+              1);
+    EXPECT_EQ(lines.filter(QStringLiteral("org.gnome.SessionManager refused: "
+                                          "org.gnome.SessionManager.NotInRunning"))
+                  .size(),
+              1)
+        << lines.join(u'\n').toStdString();
+  }
+  SetLogSink(previous, previous ? 4 : -1);
+  Stop(mock);
+}
+
 TEST_F(LogindActions, WithoutABusEveryActionIsRefusedWithAReason) {
-  TLogindActions actions(QDBusConnection(QStringLiteral("qv-no-such-connection")));
+  TLogindActions actions(QDBusConnection(QStringLiteral("qv-no-such-connection")),
+                         QDBusConnection(QStringLiteral("qv-no-such-connection")));
   QString error;
   EXPECT_FALSE(actions.PowerOff(false, error));
   EXPECT_FALSE(error.isEmpty());
@@ -244,7 +406,8 @@ TEST_F(LogindActions, WithoutABusEveryActionIsRefusedWithAReason) {
 
 TEST(LogindMonitorOff, NeedsAnX11Display) {
   // The tests run on the offscreen platform: there is no X display to ask.
-  TLogindActions actions(QDBusConnection(QStringLiteral("qv-no-such-connection")));
+  TLogindActions actions(QDBusConnection(QStringLiteral("qv-no-such-connection")),
+                         QDBusConnection(QStringLiteral("qv-no-such-connection")));
   QString error;
   EXPECT_FALSE(actions.MonitorOff(error));
   EXPECT_TRUE(error.contains(QStringLiteral("X11")));

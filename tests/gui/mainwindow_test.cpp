@@ -31,6 +31,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 
 namespace {
 void ProcessUntil(const std::function<bool()> &done, int ms = 5000) {
@@ -99,6 +100,40 @@ TEST(SingleInstance, SecondStartHandsRestoreToTheFirst) {
   });
   ProcessUntil([&] { return second.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; });
   ASSERT_EQ(second.get(), TSingleInstance::TStart::Second);
+  EXPECT_EQ(received, std::vector<int>{cmAppRestore});
+}
+
+TEST(SingleInstance, ASecondStartWaitsForAFirstThatIsBusyStartingAndNeverRunsBesideIt) {
+  qvtest::TempDir runtime;
+  qputenv("XDG_RUNTIME_DIR", runtime.Path().toUtf8());
+  qputenv("DISPLAY", ":quorvant-test3");
+  std::vector<int> received;
+  auto first = std::make_unique<TSingleInstance>();
+  ASSERT_EQ(first->Start([&received](int m, qintptr, qintptr) {
+    received.push_back(m);
+    return qintptr(1);
+  }),
+            TSingleInstance::TStart::First);
+  auto second = std::async(std::launch::async, [] {
+    TSingleInstance other;
+    return other.Start([](int, qintptr, qintptr) { return qintptr(0); });
+  });
+  // The first is busy loading its objects: no event runs for longer than a
+  // second start ever waited before giving up.
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  ProcessUntil([&] { return second.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; });
+  ASSERT_EQ(second.get(), TSingleInstance::TStart::Second);
+  EXPECT_EQ(received, std::vector<int>{cmAppRestore});
+
+  // A start that finds a first which ends before it answers is the first itself.
+  auto third = std::async(std::launch::async, [] {
+    auto other = std::make_unique<TSingleInstance>();
+    const auto result = other->Start([](int, qintptr, qintptr) { return qintptr(1); });
+    return result;
+  });
+  EXPECT_EQ(third.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
+  first.reset();
+  EXPECT_EQ(third.get(), TSingleInstance::TStart::First);
   EXPECT_EQ(received, std::vector<int>{cmAppRestore});
 }
 

@@ -3,6 +3,8 @@
 
 #include "core/inifile.h"
 #include "platform/autostart.h"
+#include "platform/folders.h"
+#include "core/log.h"
 #include "platform/linux/secretstore_libsecret.h"
 #include "settings/optionsdata.h"
 #include "settings/ui/formholidayedit.h"
@@ -466,6 +468,42 @@ TEST_F(OptionsWindow, LogLevelAndBasketOpacityRules) {
   f.tbAuctionBasketTransparency->setValue(90);
   ASSERT_TRUE(f.SaveOptions());
   EXPECT_EQ(Options().iAuctionBasketTransparencyCoeff, 90);
+}
+
+TEST_F(OptionsWindow, ALogLevelSavedAppliesToTheWholeLogAtOnce) {
+  // The running program's log, started from the data folder at level 2.
+  const QString data = g.dir.File(QStringLiteral("data"));
+  TFolderSources sources;
+  sources.sProgramFolder = g.dir.Path();
+  ASSERT_TRUE(g.global->Init({QStringLiteral("-datafolder"), data}, sources));
+  const QString logs = data + QStringLiteral("/Log/");
+  auto written = [&logs](const char *pattern) {
+    QString all;
+    for (const QString &f : QDir(logs).entryList({QLatin1String(pattern)}, QDir::Files))
+      all += QString::fromUtf8(qvtest::ReadAll(logs + f));
+    return all;
+  };
+  AddToLog(QStringLiteral("trace before"), ltLevel3);
+
+  TformOptions f(Options());
+  f.edLogLevel->setText(QStringLiteral("4"));
+  ASSERT_TRUE(f.SaveOptions());
+  AddToLog(QStringLiteral("trace at 4"), ltLevel3);
+  AddToLog(QStringLiteral("full trace at 4"), ltLevel4);
+  g.global->AddToLog(QStringLiteral("own entry at 4"), ltLevel4, ltDontShowMessage);
+
+  f.edLogLevel->setText(QStringLiteral("1"));
+  ASSERT_TRUE(f.SaveOptions());
+  AddToLog(QStringLiteral("notice at 1"), ltLevel2);
+  g.global->DeInit();
+
+  const QString verbose = written("verbose*.txt");
+  const QString full = written("fullverbose*.txt");
+  EXPECT_FALSE(verbose.contains(QStringLiteral("trace before")));
+  EXPECT_TRUE(verbose.contains(QStringLiteral("trace at 4"))) << verbose.toStdString();
+  EXPECT_TRUE(full.contains(QStringLiteral("full trace at 4"))) << full.toStdString();
+  EXPECT_TRUE(full.contains(QStringLiteral("own entry at 4")));
+  EXPECT_FALSE(written("notify.txt").contains(QStringLiteral("notice at 1")));
 }
 
 TEST_F(OptionsWindow, PagesByNumber) {

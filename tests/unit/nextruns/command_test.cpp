@@ -100,10 +100,17 @@ TEST_F(NextRunsCommand, UnusableFileSectionOrRuleFails) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.args.join(u' ').toStdString());
     EXPECT_EQ(Run(c.args), 1);
-    EXPECT_TRUE(err.startsWith("quorvant --next-runs: ")) << err.toStdString();
+    // The command's own line; a rule that cannot be read also has its reason
+    // printed before it as an "ERROR: " line.
+    EXPECT_TRUE(err.startsWith("quorvant --next-runs: ") ||
+                (err.startsWith("ERROR: ") && err.contains("\nquorvant --next-runs: ")))
+        << err.toStdString();
     EXPECT_TRUE(err.contains(QString::fromUtf8(c.message))) << err.toStdString();
     EXPECT_EQ(out, "");
   }
+  // The last case: why the rule could not be read.
+  EXPECT_TRUE(err.startsWith("ERROR: TReminderLoad.Load: \"yesterday\" is not a valid date-time"))
+      << err.toStdString();
 }
 
 TEST_F(NextRunsCommand, BadArgumentsPrintTheUsage) {

@@ -287,3 +287,74 @@ TEST_F(DamagedReminderFile, JunkBytesDoNotChangeTheTextsOfOtherReminders) {
 }
 
 } // namespace
+
+namespace {
+
+// Data files that are no INI file at all, in the running program's data
+// folder: the first read keeps a copy, tells the user where it is and leaves
+// a clean file, so that what is saved next is not appended after the junk.
+TEST(DamagedDataFile, NoIniFileIsKeptAsACopyReportedAndReplacedByACleanFile) {
+  TFixedClock clock{kNow};
+  qvtest::TempDir program, root;
+  const QString folder = root.Path() + QStringLiteral("user/");
+  QDir().mkpath(folder);
+  QByteArray junk;
+  for (int i = 0; i < 4096; ++i)
+    junk += char((i * 7919 + 13) % 256);
+  const struct {
+    const char *name;
+    QByteArray content;
+  } files[] = {
+      {"reminder.ini", junk},
+      {"timer.ini", junk},
+      {"forms.ini", "some notes\r\nwithout a single section\r\n"},
+  };
+  for (const auto &f : files)
+    qvtest::WriteAll(folder + QLatin1String(f.name), f.content);
+
+  TformGlobal *previous = formGlobal;
+  {
+    TformGlobal global;
+    formGlobal = &global;
+    QStringList shown;
+    global.fShowMessage = [&shown](const QString &m) { shown << m; };
+    TFolderSources sources;
+    sources.sProgramFolder = program.Path();
+    ASSERT_TRUE(global.Init({QStringLiteral("-datafolder"), folder}, sources));
+
+    // The reminder list loads the file, then a new reminder is saved.
+    EXPECT_TRUE(TMemIniFile(global.GetReminderIni()).ReadSections().isEmpty());
+    TReminder r;
+    r.slMessage = {QStringLiteral("after the damage")};
+    ASSERT_EQ(r.Save(), 1);
+    // The other files through the single-key and the in-memory paths.
+    EXPECT_TRUE(TIniFile(global.GetTimerIni()).WriteString("1", "Name", "tea"));
+    TMemIniFile forms(global.GetFormsIni());
+    forms.WriteInteger(QStringLiteral("QuorvantManager"), QStringLiteral("Width"), 640);
+    EXPECT_TRUE(forms.UpdateFile());
+    global.DeInit();
+    formGlobal = previous;
+
+    ASSERT_EQ(shown.size(), 3) << shown.join(u'\n').toStdString();
+    for (const auto &f : files) {
+      SCOPED_TRACE(f.name);
+      const QString file = folder + QLatin1String(f.name);
+      const QString copy = file + QStringLiteral(".damaged-2024-05-10_14-30-00");
+      EXPECT_EQ(qvtest::ReadAll(copy), f.content);
+      const QByteArray now = qvtest::ReadAll(file);
+      EXPECT_TRUE(now.startsWith('[')) << now.toStdString();
+      EXPECT_FALSE(now.contains('\0'));
+      EXPECT_EQ(shown.filter(file).size(), 1);
+      EXPECT_EQ(shown.filter(copy).size(), 1);
+    }
+    EXPECT_EQ(Read(folder + QStringLiteral("reminder.ini"), QStringLiteral("1"),
+                   QStringLiteral("ReminderMessage")),
+              QStringLiteral("after the damage"));
+    EXPECT_EQ(Read(folder + QStringLiteral("timer.ini"), QStringLiteral("1"), QStringLiteral("Name")),
+              QStringLiteral("tea"));
+  }
+  // Once clean, a file is not touched again.
+  EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.damaged-*")}).size(), 3);
+}
+
+} // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 using namespace remtest;
 
 namespace {
@@ -121,6 +123,32 @@ TEST_F(ReminderTick, ADisabledReminderDoesNotTick) {
   EXPECT_TRUE(host.Only({"message:", "sound:", "countdown:skin"}).isEmpty());
   EXPECT_EQ(r.ReminderItemList[0]->iRunCount, 0);
   EXPECT_TRUE(r.ReminderItemList[0]->bFirstExecute);
+}
+
+TEST_F(ReminderTick, AStoredValueOutOfRangeIsLoggedOnceUntilItChanges) {
+  auto levelZero = [this] { return log.lines.filter(QRegularExpression(QStringLiteral("^0 "))); };
+  auto store = [this](const char *sRunDateTime) {
+    qvtest::WriteAll(services.ReminderIni(),
+                     QByteArray("[1]\r\nReminderMessage=x\r\nReminderMessageActive=1\r\n"
+                                "[r_1]\r\nParentObjectID=1\r\nObjectActive=1\r\nReminderType=1\r\n"
+                                "RunDateTime=") +
+                         sRunDateTime + "\r\n");
+  };
+  store("-1e9");
+  TReminder r;
+  ASSERT_EQ(r.Load(1, nullptr, false), 1);
+  TickUntil(r, kStart + 5 * qv::OneSecond);
+  ASSERT_EQ(levelZero().size(), 1) << log.lines.join(u'\n').toStdString();
+  EXPECT_TRUE(levelZero()[0].contains(QStringLiteral("rule 1: ")));
+  EXPECT_TRUE(levelZero()[0].contains(QStringLiteral("-1e+09")));
+
+  // Another wrong value is a new fault: logged once more.
+  store("1e12");
+  ASSERT_EQ(r.Load(1, nullptr, false), 1);
+  TickUntil(r, kStart + 10 * qv::OneSecond);
+  ASSERT_EQ(levelZero().size(), 2) << log.lines.join(u'\n').toStdString();
+  EXPECT_TRUE(levelZero()[1].contains(QStringLiteral("1e+12")));
+  EXPECT_TRUE(host.Only({"message:"}).isEmpty());
 }
 
 TEST_F(ReminderTick, OnlyTheSelectedRuleRunsWithoutMultipleRules) {

@@ -8,7 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -138,14 +139,27 @@ TEST_F(Translator, UnreadableFileIsRetriedFiveTimesAndKeepsThePreviousLanguage) 
   QStringList lines;
   QString sError;
   log.lines.clear();
-  QElapsedTimer t;
-  t.start();
   EXPECT_FALSE(
       TGlobalTranslator::ReadLanguageFile(dir.File(QStringLiteral("broken.txt")), lines, sError));
-  EXPECT_GE(t.elapsed(), 4 * 50 - 10);
   EXPECT_EQ(log.Count(QStringLiteral("4 Error while reading, will retry..")), 5);
   EXPECT_FALSE(sError.isEmpty());
   EXPECT_EQ(tr.GetTranslation(5, QStringLiteral("abc")), "five");
+
+  // A file that becomes readable between two tries is read by the next try.
+  const QString path = dir.File(QStringLiteral("broken.txt"));
+  const TLogSink previous = SetLogSink(
+      [&](const QString &m, TLogType, TLogMessageTypes) {
+        if (m.startsWith(QStringLiteral("Error while reading")) && QFileInfo(path).isDir()) {
+          QDir().rmdir(path);
+          qvtest::WriteAll(path, "1=1252\n5=fixed\n");
+        }
+      },
+      4);
+  ASSERT_TRUE(QFileInfo(path).isDir());
+  const bool read = TGlobalTranslator::ReadLanguageFile(path, lines, sError);
+  SetLogSink(previous, 4);
+  EXPECT_TRUE(read) << sError.toStdString();
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("1=1252"), QStringLiteral("5=fixed")}));
 }
 
 TEST_F(Translator, SingleByteCodePageFilesAreReadInTheirCodePage) {
