@@ -7,7 +7,6 @@ sound is heard on a private sound server."""
 
 import array
 import datetime
-import glob
 import os
 import subprocess
 import tempfile
@@ -88,9 +87,8 @@ class InstalledProgram(DesktopTest):
         finally:
             os.chdir(here)
 
-        verbose = lambda: "".join(read(p) for p in glob.glob(self.log_file("*verbose*.txt")))
-        wait_for(lambda: "Quorvant started" in read(self.log_file("system.txt")), 20,
-                 what="the start line")
+        verbose = lambda: self.log("fullverbose")
+        self.wait_log("system", "Quorvant started")
         wait_for(lambda: "Language loaded." in verbose(), 20, what="the German language file loaded")
         wait_for(lambda: d.x("xdotool", "search", "--onlyvisible", "--name",
                              "^%s$" % MESSAGE).stdout.split(), 40,

@@ -149,7 +149,7 @@ class RestoreFromTheMenu(MaintenanceTest):
                 z.writestr(name, data_)
         app = d.start()
         self.wait_log("system.txt", "Quorvant started")
-        self.wait_log("verbose%s.txt" % time.strftime("%Y%m%d"), "CheckNewVersion: not due before day")
+        self.wait_log("verbose", "CheckNewVersion: not due before day")
         icon = wait_for(self.tray_icon, 20, what="the tray icon")
 
         # Tray menu: the last entry is "Close", above it "Help"; in "Help" the
@@ -203,7 +203,7 @@ class VersionCheckAtStart(MaintenanceTest):
 
     def test_no_request_before_the_newver_day(self):
         app = self.start("newer", today() + 1)
-        self.wait_log("verbose%s.txt" % time.strftime("%Y%m%d"),
+        self.wait_log("verbose",
                       "CheckNewVersion: not due before day %d" % (today() + 1))
         self.assertEqual(self.desktop.stop(app), 0)
         self.assertEqual(self.nginx.access_log(), "")

@@ -71,7 +71,7 @@ def closed_port():
 
 class TimeSync(DesktopTest):
     def verbose_log(self):
-        return "".join(read(p) for p in glob.glob(self.log_file("verbose*.txt")))
+        return self.log("verbose")
 
     def windows(self):
         return self.desktop.x("xdotool", "search", "--onlyvisible", "--name", TITLE).stdout.split()
@@ -133,7 +133,7 @@ class TimeSync(DesktopTest):
             wait_for(lambda: not self.windows(), 15, what="the window to close")
             self.assertIsNone(app.poll())
             self.assertEqual(d.stop(app), 0)
-        self.assertEqual(read(self.log_file("error.txt")).strip(), "")
+        self.assertEqual(self.log("error").strip(), "")
 
 
 if __name__ == "__main__":
