@@ -230,6 +230,8 @@ class VersionCheckAtStart(MaintenanceTest):
         self.assertEqual(self.errors(self.desktop.user_data), [])
 
     def test_a_server_that_never_answers_holds_up_neither_the_start_nor_the_program(self):
+        # The check gives up after its time limit, and says so in the log.
+        self.expected_errors = (r"Error in CheckNewVersion: no answer within",)
         d = self.desktop
         app = self.start("silent", today() - 3)
         day = time.strftime("%Y%m%d")
