@@ -277,10 +277,8 @@ TWebExportResult ExportSkinnedViewForWeb(const TWebExportView &view, const TWebE
     // The painter's own log line says why; the export says that it could not.
     return paint.ExportForWeb(clExport);
   }
-  // The separators and captions come from the texts; the digits' values do not matter.
-  TIntervalRecord ir;
-  ir.sAMPM = QStringLiteral("  ");
-  PaintTexts(paint, view.Layout.DisposeData(ir, view.sTitle));
+  // The separators, letters and captions come from the texts; the digits' values do not matter.
+  PaintTexts(paint, view.Layout.DisposeData(view.irShown, view.sTitle));
   TWebExport rec = clExport;
   rec.sFillCharacter = view.Layout.sFILL_NUMBER_WITH.isEmpty() ? QStringLiteral(" ") : view.Layout.sFILL_NUMBER_WITH;
   return paint.ExportForWeb(rec);

@@ -27,6 +27,7 @@ struct TWebExportView {
   QPoint pImageSize;           // the painted size without border; (0, 0): the natural size
   QPoint pLeftBottomDelta;     // the window's extra space at the left and the bottom
   QString sTitle;              // the title line's text
+  TIntervalRecord irShown;     // the breakdown shown; only its AM/PM letters reach the export
 };
 
 // The painted size of a window at a zoom factor of its natural size (1 = natural).

@@ -12,9 +12,10 @@
 // "window" (true: export through a real window's painter, as the export dialog
 // does; false: through ExportSkinnedViewForWeb), "export" {"target" (local
 // "yyyy-MM-ddTHH:mm:ss"), "stopOnZero", "message", "sound", "folder", "name",
-// "prefix", "url", "absolute"} and "paint" [{"now", "png"}]. The answer holds
-// the export's result, the natural and painted sizes and, per painting, the
-// texts of the lines.
+// "prefix", "url", "absolute"}, "paint" [{"now", "png"}] and "urlChecks"
+// [addresses]. The answer holds the export's result, the natural and painted
+// sizes, per painting the texts of the lines, the address check's verdicts
+// and every level-0 log line.
 
 #include "app/global.h"
 #include "app/translator.h"
@@ -181,6 +182,12 @@ int main(int argc, char *argv[]) {
                           {QStringLiteral("texts"), Strings(window.slPaint)}};
   }
   answer[QStringLiteral("paint")] = paints;
+  // The export dialog's address check, for the edge-case table.
+  QJsonArray accepted;
+  for (const QJsonValue &v : spec.value(QStringLiteral("urlChecks")).toArray())
+    accepted << WebExportURLAccepted(v.toString());
+  answer[QStringLiteral("urlAccepted")] = accepted;
+  answer[QStringLiteral("urlWarning")] = WebExportURLWarning();
   answer[QStringLiteral("log0")] = Strings(errors);
   std::printf("%s\n", QJsonDocument(answer).toJson(QJsonDocument::Compact).constData());
   return 0;
