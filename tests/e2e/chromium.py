@@ -120,8 +120,9 @@ class Chromium:
         self.call("Emulation.setVirtualTimePolicy", policy="pauseIfNetworkFetchesPending", budget=ms)
         self.wait_event("Emulation.virtualTimeBudgetExpired")
 
-    def evaluate(self, expression):
-        r = self.call("Runtime.evaluate", expression=expression, returnByValue=True)
+    def evaluate(self, expression, wait=False):
+        """The value of a script expression (of its promise with wait=True)."""
+        r = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=wait)
         if "exceptionDetails" in r:
             raise DevToolsError(f"{expression}: {r['exceptionDetails']}")
         return r["result"].get("value")

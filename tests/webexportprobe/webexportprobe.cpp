@@ -73,7 +73,8 @@ int main(int argc, char *argv[]) {
   const QJsonObject spec = QJsonDocument::fromJson(f.readAll()).object();
   TformGlobal global;
   formGlobal->sProgramFolder = spec.value(QStringLiteral("programFolder")).toString() + u'/';
-  GlobalTranslator().Init(QString(), QString());
+  // "language": a language file of the program folder's "Lang" ("german.txt"); English without.
+  GlobalTranslator().Init(spec.value(QStringLiteral("language")).toString(), formGlobal->GetLangPath());
   QStringList errors;
   SetLogSink([&errors](const QString &m, TLogType t, TLogMessageTypes) {
     if (t == ltLevel0)
