@@ -102,6 +102,9 @@ TWebExportResult TImageSubstancePaint::ExportForWeb(const TWebExport &clExport) 
     return r;
   };
   try {
+    // Without a folder the export would land in the file system's root.
+    if (clExport.sBaseFolder.trimmed().isEmpty())
+      return fail(Tr(4615, QStringLiteral("No folder to save the export to was given."), tkText));
     QString sBase = clExport.sBaseFolder;
     if (!sBase.endsWith(u'/'))
       sBase += u'/';

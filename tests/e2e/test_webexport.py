@@ -52,14 +52,22 @@ def epoch(dt):
     return dt.replace(tzinfo=ZONE).timestamp()
 
 
-def probe(spec, work, expect_errors=False):
+def probe(spec, work, expect_errors=False, as_user=None):
+    """Runs the probe (as another user when asked: the caller makes the spec's
+    paths reachable)."""
     spec = dict(spec)
     spec.setdefault("programFolder", os.path.join(SOURCE, "data"))
     fd, path = tempfile.mkstemp(suffix=".json", dir=work)
     with os.fdopen(fd, "w") as f:
         json.dump(spec, f)
-    out = subprocess.run([PROBE, path], capture_output=True, text=True, timeout=60,
-                         env=dict(os.environ, TZ=TZ, QT_QPA_PLATFORM="offscreen"))
+    os.chmod(path, 0o644)
+    argv = [PROBE, path]
+    env = dict(os.environ, TZ=TZ, QT_QPA_PLATFORM="offscreen")
+    if as_user:
+        argv = ["setpriv", f"--reuid={as_user}", "--regid=nogroup", "--clear-groups", "--"] + argv
+        env["HOME"] = env["XDG_RUNTIME_DIR"] = tempfile.mkdtemp(dir=work)
+        os.chmod(env["HOME"], 0o777)
+    out = subprocess.run(argv, capture_output=True, text=True, timeout=60, env=env)
     assert out.returncode == 0, out.stderr
     answer = json.loads(out.stdout)
     if not expect_errors:
@@ -435,6 +443,27 @@ def test_zero_side_by_side_message_once(work):
         site.close()
 
 
+def test_unwritable_folder_is_reported(work):
+    """A save folder the user may not write to: the export says which folder
+    or file and why, logs it, and writes nothing."""
+    as_user = "nobody" if os.geteuid() == 0 else None
+    os.chmod(work, 0o755)
+    locked = os.path.join(work, "locked")
+    os.makedirs(os.path.join(locked, "cd"))
+    os.chmod(os.path.join(locked, "cd"), 0o555)
+    os.chmod(locked, 0o555)
+    for name, where in [("new", "The export folder \"" + os.path.join(locked, "new") + "/\" cannot be created"),
+                        ("cd", "The file \"" + os.path.join(locked, "cd", "border.gif") + "\" cannot be written")]:
+        answer = probe({"groups": [DHMS], "export": {"target": "2030-01-01T00:00:00", "folder": locked,
+                                                     "name": name}}, work, expect_errors=True, as_user=as_user)
+        assert not answer["ok"]
+        assert answer["error"].startswith(where), answer["error"]
+        assert "ermission denied" in answer["error"], answer["error"]
+        assert answer["log0"] == ["TImageSubstancePaint.ExportForWeb: " + answer["error"]], answer["log0"]
+        assert answer["written"] == []
+    assert os.listdir(locked) == ["cd"] and os.listdir(os.path.join(locked, "cd")) == []
+
+
 # --- edge cases ------------------------------------------------------------------------
 
 def test_edge_cases(work):
@@ -513,7 +542,7 @@ def main():
     if not os.path.exists(PROBE):
         raise SystemExit(f"missing {PROBE}: build the target qv_webexport_probe")
     tests = [test_gif_files_show_the_skins_cells, test_page_counts_like_the_desktop_window,
-             test_zero_side_by_side_message_once, test_edge_cases]
+             test_zero_side_by_side_message_once, test_unwritable_folder_is_reported, test_edge_cases]
     selected = [t for t in tests if len(sys.argv) < 2 or t.__name__ in sys.argv[1:]]
     for t in selected:
         work = tempfile.mkdtemp(prefix="qv-webexport-")

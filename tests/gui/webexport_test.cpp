@@ -224,6 +224,9 @@ TEST(WebExport, FailuresNameWhatFailedAndKeepWhatWasWritten) {
          r.sExportPrefix = QStringLiteral("a-b");
        },
        "prefix", false},
+      {"no save folder",
+       [&](TWebExport &r, TWebExportView &) { r.sBaseFolder = QStringLiteral("  "); },
+       "No folder", false},
       {"a size too small to paint",
        [&](TWebExport &r, TWebExportView &v) {
          r.sBaseFolder = dir.File(QStringLiteral("small"));
