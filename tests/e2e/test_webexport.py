@@ -443,6 +443,38 @@ def test_zero_side_by_side_message_once(work):
         site.close()
 
 
+def test_late_timers_still_bring_the_message(work):
+    """A page in a background tab gets its timers late and may skip the zero
+    second: the message still comes, once. A page opened after the target
+    stays quiet."""
+    target = datetime.datetime(2030, 1, 1, 12, 0, 0)
+    answer = probe({"groups": [DHMS], "captionVisible": False, "timeSeparator": ":",
+                    "export": {"target": local(target), "folder": work, "name": "late", "message": "Now"}}, work)
+    url = "file://" + answer["page"]
+    boxes = "document.querySelectorAll('.QuorvantMessage').length"
+    browser = Chromium(tz=TZ)
+    try:
+        browser.open(url, epoch(target) - 2.5, load_ms=1000)
+        assert shown(browser, "", 0, DHMS_FIELDS) == ["00", "00", "00", "02"]
+        # From now on every timer runs 1.7 s late: after the update already
+        # due at 11:59:59.01 the next lands at 12:00:01.71, past the zero second.
+        browser.evaluate("(function(){var t = window.setTimeout;"
+                         "window.setTimeout = function(f, ms){ return t(f, ms + 1700); };})()")
+        browser.advance(1500)
+        assert shown(browser, "", 0, DHMS_FIELDS) == ["00", "00", "00", "01"]
+        assert browser.evaluate(boxes) == 0
+        browser.advance(2000)
+        assert shown(browser, "", 0, DHMS_FIELDS) == ["00", "00", "00", "00"]
+        assert browser.evaluate(boxes) == 1
+        browser.advance(6000)
+        assert browser.evaluate(boxes) == 1
+        browser.open(url, epoch(target) + 3.5, load_ms=3000)
+        assert shown(browser, "", 0, DHMS_FIELDS) == ["00", "00", "00", "00"]
+        assert browser.evaluate(boxes) == 0
+    finally:
+        browser.close()
+
+
 def test_unwritable_folder_is_reported(work):
     """A save folder the user may not write to: the export says which folder
     or file and why, logs it, and writes nothing."""
@@ -542,7 +574,8 @@ def main():
     if not os.path.exists(PROBE):
         raise SystemExit(f"missing {PROBE}: build the target qv_webexport_probe")
     tests = [test_gif_files_show_the_skins_cells, test_page_counts_like_the_desktop_window,
-             test_zero_side_by_side_message_once, test_unwritable_folder_is_reported, test_edge_cases]
+             test_zero_side_by_side_message_once, test_late_timers_still_bring_the_message,
+             test_unwritable_folder_is_reported, test_edge_cases]
     selected = [t for t in tests if len(sys.argv) < 2 or t.__name__ in sys.argv[1:]]
     for t in selected:
         work = tempfile.mkdtemp(prefix="qv-webexport-")
