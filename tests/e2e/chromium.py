@@ -56,12 +56,22 @@ class Chromium:
 
         wait_for(ready, 30, what="chromium's DevTools port")
         with open(port_file) as f:
-            port = f.read().split()[0]
-        targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json", timeout=10))
-        page = next(t for t in targets if t["type"] == "page")
-        self.ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=30,
-                                              suppress_origin=True)
+            self.port = f.read().split()[0]
+        self.ws = None
+        self.target = None
         self.next_id = 0
+        self.events = []
+        self._new_tab()
+
+    def _new_tab(self):
+        """A fresh tab (with a clock of its own) in place of the current one."""
+        request = urllib.request.Request(f"http://127.0.0.1:{self.port}/json/new?about:blank", method="PUT")
+        page = json.load(urllib.request.urlopen(request, timeout=10))
+        if self.ws is not None:
+            self.ws.close()
+            urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/close/{self.target}", timeout=10).read()
+        self.target = page["id"]
+        self.ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=30, suppress_origin=True)
         self.events = []
         self.call("Page.enable")
         self.call("Runtime.enable")
@@ -107,7 +117,9 @@ class Chromium:
     def open(self, url, at_epoch, load_ms=2000):
         """Loads a page whose clock starts at the given instant (seconds since
         1970, UTC) and lets load_ms of virtual time pass; network fetches hold
-        the clock until they are done."""
+        the clock until they are done. Each page gets a tab of its own: a tab
+        keeps its virtual clock across pages of the same site."""
+        self._new_tab()
         self.call("Emulation.setVirtualTimePolicy", policy="pause", initialVirtualTime=at_epoch)
         self.events.clear()
         self.call("Page.navigate", url=url)

@@ -323,8 +323,9 @@ def panel_shot(browser, prefix):
 
 
 def test_page_counts_like_the_desktop_window(work):
-    """Served at its absolute address and opened as a file, the page shows
-    the remaining time, and its picture is the desktop window's."""
+    """Served at its absolute address and opened as a file, with a skin or in
+    font mode, the page shows the remaining time, and its picture is the
+    desktop window's."""
     site_root = os.path.join(work, "site")
     os.makedirs(site_root)
     site = Site(site_root)
@@ -332,9 +333,10 @@ def test_page_counts_like_the_desktop_window(work):
     try:
         target = datetime.datetime(2030, 1, 12, 18, 30, 0)
         read_at = datetime.datetime(2030, 1, 9, 14, 7, 41, 500000)  # 3 d 04:22:19 to go
-        for kind, skin, zoom in [("absolute", "Plain Dark", 1.0), ("file", "Nixie Amber", 4.0)]:
+        for kind, look, zoom in [("absolute", {"skin": "Plain Dark"}, 1.0), ("file", {"skin": "Nixie Amber"}, 4.0),
+                                 ("fonts", {"font": "DejaVu Sans"}, 2.0)]:
             png = os.path.join(work, f"desktop-{kind}.png")
-            spec = {"skin": skin, "groups": [TITLE_LINE, DHMS], "title": "Launch", "zoom": zoom,
+            spec = {**look, "groups": [TITLE_LINE, DHMS], "title": "Launch", "zoom": zoom,
                     "timeSeparator": ":", "borderColor": 0x00FF00,
                     "export": {"target": local(target), "name": "Launch " + kind, "prefix": "q_",
                                "message": "Lift-off"},

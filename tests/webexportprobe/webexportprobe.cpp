@@ -85,6 +85,11 @@ int main(int argc, char *argv[]) {
   TSkinnedLayout l;
   l.SetDefaults(TSkinnedKindDefaults{QStringLiteral("Countdown")});
   l.sSkin = spec.value(QStringLiteral("skin")).toString();
+  if (spec.contains(QStringLiteral("font"))) { // font mode with this font for letters and digits
+    l.DisplayType = 2;
+    l.sTextFont = l.sNumbersFont = spec.value(QStringLiteral("font")).toString();
+    l.bUseCompatibleFont = false;
+  }
   for (const QJsonValue &g : spec.value(QStringLiteral("groups")).toArray())
     l.slLoaded << g.toString();
   l.bCaptionVisible = spec.value(QStringLiteral("captionVisible")).toBool(true);
