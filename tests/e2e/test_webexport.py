@@ -52,14 +52,14 @@ def epoch(dt):
     return dt.replace(tzinfo=ZONE).timestamp()
 
 
-def probe(spec, work, expect_errors=False, as_user=None):
-    """Runs the probe (as another user when asked: the caller makes the spec's
+def probe(job, work, expect_errors=False, as_user=None):
+    """Runs the probe (as another user when asked: the caller makes the job's
     paths reachable)."""
-    spec = dict(spec)
-    spec.setdefault("programFolder", os.path.join(SOURCE, "data"))
+    job = dict(job)
+    job.setdefault("programFolder", os.path.join(SOURCE, "data"))
     fd, path = tempfile.mkstemp(suffix=".json", dir=work)
     with os.fdopen(fd, "w") as f:
-        json.dump(spec, f)
+        json.dump(job, f)
     os.chmod(path, 0o644)
     argv = [PROBE, path]
     env = dict(os.environ, TZ=TZ, QT_QPA_PLATFORM="offscreen")
@@ -72,7 +72,7 @@ def probe(spec, work, expect_errors=False, as_user=None):
     answer = json.loads(out.stdout)
     if not expect_errors:
         assert answer["log0"] == [], answer["log0"]
-        if "export" in spec:
+        if "export" in job:
             assert answer["ok"], answer["error"]
     return answer
 
@@ -336,17 +336,17 @@ def test_page_counts_like_the_desktop_window(work):
         for kind, look, zoom in [("absolute", {"skin": "Plain Dark"}, 1.0), ("file", {"skin": "Nixie Amber"}, 4.0),
                                  ("fonts", {"font": "DejaVu Sans"}, 2.0)]:
             png = os.path.join(work, f"desktop-{kind}.png")
-            spec = {**look, "groups": [TITLE_LINE, DHMS], "title": "Launch", "zoom": zoom,
+            job = {**look, "groups": [TITLE_LINE, DHMS], "title": "Launch", "zoom": zoom,
                     "timeSeparator": ":", "borderColor": 0x00FF00,
                     "export": {"target": local(target), "name": "Launch " + kind, "prefix": "q_",
                                "message": "Lift-off"},
                     "paint": [{"now": local(read_at), "png": png}]}
             if kind == "absolute":
-                spec["export"].update(folder=os.path.join(site_root, "countdowns"), absolute=True,
+                job["export"].update(folder=os.path.join(site_root, "countdowns"), absolute=True,
                                       url=site.url(f"countdowns/launch%20{kind}"))
             else:
-                spec["export"].update(folder=os.path.join(work, "files"))
-            answer = probe(spec, work)
+                job["export"].update(folder=os.path.join(work, "files"))
+            answer = probe(job, work)
             page = answer["page"]
             assert os.path.basename(page) == f"launch {kind}.html"
             if kind == "absolute":

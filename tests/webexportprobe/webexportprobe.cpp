@@ -3,9 +3,9 @@
 // given instants, so that a browser's rendering of the page can be compared
 // with the desktop painting of the same instant.
 //
-//   qv_webexport_probe <spec.json>       (prints a JSON answer on stdout)
+//   qv_webexport_probe <job.json>       (prints a JSON answer on stdout)
 //
-// The spec: "skin" (a folder name under "programFolder"/Skins, empty: the
+// The job: "skin" (a folder name under "programFolder"/Skins, empty: the
 // built-in skin), "groups" (layout group strings), optional "captionVisible",
 // "captionTop", "fill", "title", "timeSeparator", "dateSeparator", "widths"
 // (key -> width), "zoom" (of the natural size), "border", "borderColor",
@@ -62,7 +62,7 @@ int main(int argc, char *argv[]) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   if (argc != 2) {
-    std::fprintf(stderr, "usage: qv_webexport_probe <spec.json>\n");
+    std::fprintf(stderr, "usage: qv_webexport_probe <job.json>\n");
     return 2;
   }
   QFile f(QString::fromLocal8Bit(argv[1]));
@@ -70,11 +70,11 @@ int main(int argc, char *argv[]) {
     std::fprintf(stderr, "cannot read %s\n", argv[1]);
     return 2;
   }
-  const QJsonObject spec = QJsonDocument::fromJson(f.readAll()).object();
+  const QJsonObject job = QJsonDocument::fromJson(f.readAll()).object();
   TformGlobal global;
-  formGlobal->sProgramFolder = spec.value(QStringLiteral("programFolder")).toString() + u'/';
+  formGlobal->sProgramFolder = job.value(QStringLiteral("programFolder")).toString() + u'/';
   // "language": a language file of the program folder's "Lang" ("german.txt"); English without.
-  GlobalTranslator().Init(spec.value(QStringLiteral("language")).toString(), formGlobal->GetLangPath());
+  GlobalTranslator().Init(job.value(QStringLiteral("language")).toString(), formGlobal->GetLangPath());
   QStringList errors;
   SetLogSink([&errors](const QString &m, TLogType t, TLogMessageTypes) {
     if (t == ltLevel0)
@@ -84,37 +84,37 @@ int main(int argc, char *argv[]) {
   // The window's settings as its INI section holds them.
   TSkinnedLayout l;
   l.SetDefaults(TSkinnedKindDefaults{QStringLiteral("Countdown")});
-  l.sSkin = spec.value(QStringLiteral("skin")).toString();
-  if (spec.contains(QStringLiteral("font"))) { // font mode with this font for letters and digits
+  l.sSkin = job.value(QStringLiteral("skin")).toString();
+  if (job.contains(QStringLiteral("font"))) { // font mode with this font for letters and digits
     l.DisplayType = 2;
-    l.sTextFont = l.sNumbersFont = spec.value(QStringLiteral("font")).toString();
+    l.sTextFont = l.sNumbersFont = job.value(QStringLiteral("font")).toString();
     l.bUseCompatibleFont = false;
   }
-  for (const QJsonValue &g : spec.value(QStringLiteral("groups")).toArray())
+  for (const QJsonValue &g : job.value(QStringLiteral("groups")).toArray())
     l.slLoaded << g.toString();
-  l.bCaptionVisible = spec.value(QStringLiteral("captionVisible")).toBool(true);
-  l.bCaptionTop = spec.value(QStringLiteral("captionTop")).toBool(true);
-  l.sFILL_NUMBER_WITH = spec.value(QStringLiteral("fill")).toString(QStringLiteral("0"));
-  if (spec.contains(QStringLiteral("timeSeparator"))) {
+  l.bCaptionVisible = job.value(QStringLiteral("captionVisible")).toBool(true);
+  l.bCaptionTop = job.value(QStringLiteral("captionTop")).toBool(true);
+  l.sFILL_NUMBER_WITH = job.value(QStringLiteral("fill")).toString(QStringLiteral("0"));
+  if (job.contains(QStringLiteral("timeSeparator"))) {
     l.bTimeSystem = false;
-    l.sTimeSeparator = spec.value(QStringLiteral("timeSeparator")).toString();
+    l.sTimeSeparator = job.value(QStringLiteral("timeSeparator")).toString();
   }
-  if (spec.contains(QStringLiteral("dateSeparator"))) {
+  if (job.contains(QStringLiteral("dateSeparator"))) {
     l.bDateSystem = false;
-    l.sDateSeparator = spec.value(QStringLiteral("dateSeparator")).toString();
+    l.sDateSeparator = job.value(QStringLiteral("dateSeparator")).toString();
   }
-  const QJsonObject widths = spec.value(QStringLiteral("widths")).toObject();
+  const QJsonObject widths = job.value(QStringLiteral("widths")).toObject();
   for (auto it = widths.begin(); it != widths.end(); ++it) {
     TDataKey k;
     if (TSkinnedLayout::FindKey(it.key(), k))
       l.iWidth[size_t(k)] = it.value().toInt();
   }
   l.BuildFormat();
-  const QString sTitle = spec.value(QStringLiteral("title")).toString(QStringLiteral("Countdown"));
-  const bool bBorder = spec.value(QStringLiteral("border")).toBool(true);
-  const int iBorderColor = spec.value(QStringLiteral("borderColor")).toInt(16777215);
+  const QString sTitle = job.value(QStringLiteral("title")).toString(QStringLiteral("Countdown"));
+  const bool bBorder = job.value(QStringLiteral("border")).toBool(true);
+  const int iBorderColor = job.value(QStringLiteral("borderColor")).toInt(16777215);
   const QPoint natural = TImageSubstancePaint::GetInitialSize(l.slFormat);
-  const QPoint size = WebExportZoomedSize(l, spec.value(QStringLiteral("zoom")).toDouble(1.0));
+  const QPoint size = WebExportZoomedSize(l, job.value(QStringLiteral("zoom")).toDouble(1.0));
 
   QTemporaryDir tmp;
   const QString sIni = tmp.filePath(QStringLiteral("probe.ini"));
@@ -134,7 +134,7 @@ int main(int argc, char *argv[]) {
   answer[QStringLiteral("natural")] = QJsonArray{natural.x(), natural.y()};
   answer[QStringLiteral("size")] = QJsonArray{window.Canvas().width(), window.Canvas().height()};
 
-  const QJsonObject ex = spec.value(QStringLiteral("export")).toObject();
+  const QJsonObject ex = job.value(QStringLiteral("export")).toObject();
   const TDateTime dTo = ParseLocal(ex.value(QStringLiteral("target")).toString());
   if (!ex.isEmpty()) {
     TWebExport rec;
@@ -151,7 +151,7 @@ int main(int argc, char *argv[]) {
     rec.bStopOnZero = ex.value(QStringLiteral("stopOnZero")).toBool(true);
     rec.sFillCharacter = l.sFILL_NUMBER_WITH;
     TWebExportResult r;
-    if (spec.value(QStringLiteral("window")).toBool(true)) {
+    if (job.value(QStringLiteral("window")).toBool(true)) {
       // The export dialog's way: the window shows its title, then its painter exports.
       TIntervalRecord ir;
       GetDateTimeInterval(ir, qv::Now(), dTo);
@@ -173,7 +173,7 @@ int main(int argc, char *argv[]) {
   }
 
   QJsonArray paints;
-  for (const QJsonValue &v : spec.value(QStringLiteral("paint")).toArray()) {
+  for (const QJsonValue &v : job.value(QStringLiteral("paint")).toArray()) {
     const QJsonObject p = v.toObject();
     TIntervalRecord ir;
     const TDateTime now = ParseLocal(p.value(QStringLiteral("now")).toString());
@@ -190,7 +190,7 @@ int main(int argc, char *argv[]) {
   answer[QStringLiteral("paint")] = paints;
   // The export dialog's address check, for the edge-case table.
   QJsonArray accepted;
-  for (const QJsonValue &v : spec.value(QStringLiteral("urlChecks")).toArray())
+  for (const QJsonValue &v : job.value(QStringLiteral("urlChecks")).toArray())
     accepted << WebExportURLAccepted(v.toString());
   answer[QStringLiteral("urlAccepted")] = accepted;
   answer[QStringLiteral("urlWarning")] = WebExportURLWarning();
