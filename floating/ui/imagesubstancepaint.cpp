@@ -78,6 +78,28 @@ void TISPLineNumber::Init(int ALeftOffset, int ATop) {
   Rect = QRect(0, ATop, Width, Height);
 }
 
+TISPLineNumber::TGlyphPlace TISPLineNumber::GlyphPlace(QChar kind) const {
+  const int g = Subst->SpaceSeparator(), H = Subst->NumberHeight(), LH = Subst->LetterHeight();
+  switch (kind.unicode()) {
+  case u'.':
+  case u'c':
+    // A dot sits at the bottom, raised by the skin's dot offset.
+    return {g + H - LH - Subst->iPaintDotOffs * (H / 13), false, true};
+  case u'/':
+  case u'b':
+    return {5 * g + (Subst->bUseSkin ? 0 : -2), true, true};
+  case u'a':
+    return {g, false, true};
+  default:
+    return {};
+  }
+}
+
+QPoint TISPLineNumber::OverflowMarkOffset() const {
+  const int g = Subst->SpaceSeparator();
+  return {2 * g, Subst->NumberHeight() - Subst->LetterHeight() - 2 * g};
+}
+
 void TISPLineNumber::RePaint() {
   const QString s = sOldText;
   sOldText.clear();
@@ -112,7 +134,8 @@ void TISPLineNumber::Paint(const QString &AsNewText, QImage *ACanvas) {
           // The overflow mark stands on a blank cell, so that no part of the
           // digit painted before shows around it.
           Subst->PaintNumber(*cnv, e.x, top + g, -1, 10, 0);
-          Subst->PaintLetter(*cnv, e.x + 2 * g, top + H - LH - g, c, true);
+          const QPoint m = OverflowMarkOffset();
+          Subst->PaintLetter(*cnv, e.x + m.x(), top + g + m.y(), c, true);
         } else if (bHasOld && Subst->EffectID != 0 && !ACanvas) {
           ImageSubstancePaint->QueueMorph(TMorphPaint::Create(e.x, top + g, o, c));
         } else {
@@ -122,20 +145,10 @@ void TISPLineNumber::Paint(const QString &AsNewText, QImage *ACanvas) {
         }
         if (!ACanvas)
           ImageSubstancePaint->AddDirty(QRect(e.x, top + g, W, H));
-      } else if (kind == u'.' || kind == u'c') {
-        const int d = Subst->iPaintDotOffs * (H / 13);
-        Subst->PaintLetter(*cnv, e.x, top + g + H - LH - d, c, false);
+      } else if (const TGlyphPlace p = GlyphPlace(e.kind); p.bPainted) {
+        Subst->PaintLetter(*cnv, e.x, top + p.y, c, p.bNumberBG);
         if (!ACanvas)
-          ImageSubstancePaint->AddDirty(QRect(e.x, top + g + H - LH - d, LW, LH));
-      } else if (kind == u'/' || kind == u'b') {
-        const int k = Subst->bUseSkin ? 0 : -2;
-        Subst->PaintLetter(*cnv, e.x, top + 5 * g + k, c, true);
-        if (!ACanvas)
-          ImageSubstancePaint->AddDirty(QRect(e.x, top + 5 * g + k, LW, LH));
-      } else if (kind == u'a') {
-        Subst->PaintLetter(*cnv, e.x, top + g, c, false);
-        if (!ACanvas)
-          ImageSubstancePaint->AddDirty(QRect(e.x, top + g, LW, LH));
+          ImageSubstancePaint->AddDirty(QRect(e.x, top + p.y, LW, LH));
       }
     }
     if (!ACanvas)

@@ -11,6 +11,7 @@
 // run of digits right after it (sign lines).
 
 #include "floating/skinlayout.h"
+#include "floating/webexport.h"
 
 #include <QImage>
 #include <QList>
@@ -52,6 +53,17 @@ public:
     int ordinal = 0;
   };
   static constexpr int kMaxSymbols = 100;
+  // Where the glyph of a separator or letter symbol stands: y below the
+  // line's top and whether it is painted on the number background. bPainted
+  // is false for symbols that paint nothing (digits, spaces).
+  struct TGlyphPlace {
+    int y = 0;
+    bool bNumberBG = false;
+    bool bPainted = false;
+  };
+  TGlyphPlace GlyphPlace(QChar kind) const;
+  // Where the overflow mark "|" stands inside a digit cell.
+  QPoint OverflowMarkOffset() const;
   void Init(int ALeftOffset, int ATop) override;
   void RePaint() override;
   void Paint(const QString &AsNewText, QImage *ACanvas) override;
@@ -116,6 +128,10 @@ public:
   int GetSymbolWidth(QChar c) const;
   int GetTextWidth(const QString &sFormat) const;
   static QString RemoveQuoted(const QString &s);
+
+  // Writes the web export of what is laid out and painted now: the images,
+  // the counting script and the instruction page (floating/ui/webexportpaint.cpp).
+  TWebExportResult ExportForWeb(const TWebExport &clExport);
 
   // Rectangles painted since the last call (for repainting only what changed).
   void AddDirty(const QRect &r) { arDirty.append(r); }
