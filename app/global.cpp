@@ -1,6 +1,7 @@
 #include "app/global.h"
 
 #include "core/inifile.h"
+#include "platform/sessioninfo.h"
 #include "schedule/interval.h"
 #include "settings/optionsdata.h"
 
@@ -37,6 +38,10 @@ TformGlobal::TformGlobal() {
   sComputerName = QSysInfo::machineHostName();
   OptionsData = std::make_unique<TOptionsData>();
   dtUserLogin = qv::Now() - qv::TickCount() / 1000.0 / 86400.0;
+  // The schedule's "user log-on" start event reads the instant kept here.
+  SetLogonTimeSource([] {
+    return formGlobal ? formGlobal->dtUserLogin : qv::Now() - qv::TickCount() / 1000.0 / 86400.0;
+  });
 }
 
 TformGlobal::~TformGlobal() {

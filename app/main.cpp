@@ -2,6 +2,7 @@
 // services object and the message loop.
 
 #include "app/global.h"
+#include "app/soundcommand.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/services.h"
 #include "app/ui/singleinstance.h"
@@ -10,7 +11,7 @@
 #include "platform/folders.h"
 #include "platform/handoff.h"
 #include "platform/linux/secretstore_libsecret.h"
-#include "platform/linux/soundcommand.h"
+#include "platform/linux/soundpulse.h"
 #include "platform/linux/unixsignals.h"
 #include "platform/linux/x11sessioninfo.h"
 #include "schedule/nextruns.h"
@@ -31,7 +32,8 @@ int main(int argc, char *argv[]) {
   if (argc > 1 && qstrcmp(argv[1], "--play-sound") == 0) {
     QCoreApplication core(argc, argv);
     QTextStream out(stdout), err(stderr);
-    return RunPlaySoundCommand(core.arguments().mid(2), out, err);
+    TPulseSoundPlayer player;
+    return RunPlaySoundCommand(core.arguments().mid(2), player, out, err);
   }
   QApplication::setOrganizationName(QStringLiteral("Marrowvane"));
   QApplication::setApplicationName(QStringLiteral("Quorvant"));
