@@ -1,8 +1,8 @@
 #include "schedule/reminderload.h"
 
-#include "app/global.h"
 #include "core/inifile.h"
 #include "core/log.h"
+#include "core/objectid.h"
 
 #include <stdexcept>
 
@@ -60,10 +60,7 @@ template <typename E> E ToEnum(int iValue, int iMaxRepresentable, E Default) {
 
 } // namespace
 
-TReminderLoad::TReminderLoad() {
-  if (formGlobal)
-    sIniFile = formGlobal->GetReminderIni();
-}
+TReminderLoad::TReminderLoad(const QString &A_sIniFile) : sIniFile(A_sIniFile) {}
 
 QString TReminderLoad::DOWToString(const TArray_DOW &arValue) {
   QStringList days;
@@ -167,7 +164,7 @@ int TReminderLoad::Load(int iID, const TCustomIniFile *IniFile) {
 bool TReminderLoad::EnsureObjectID(const TCustomIniFile &Ini, const char *sMethod) {
   if (iObjectID >= 1)
     return true;
-  const int id = TformGlobal::GetObjectID(&Ini, QStringLiteral("r_"));
+  const int id = NextObjectID(&Ini, QStringLiteral("r_"));
   if (id < 1) {
     LogFailure(sMethod, QStringLiteral("no rule id could be allocated in ") + Ini.FileName());
     return false;

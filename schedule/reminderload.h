@@ -12,8 +12,9 @@ class TCustomIniFile;
 
 class TReminderLoad : public TReminderInterface {
 public:
-  // sIniFile starts as the reminder file of the data folder.
-  TReminderLoad();
+  // The rule lives in sIniFile (its owner's file); without one it is stored
+  // nowhere until a file is given.
+  explicit TReminderLoad(const QString &A_sIniFile = QString());
   ~TReminderLoad() override = default;
 
   // Reads section "r_" + iID from an open INI reader (the caller keeps it).

@@ -366,8 +366,7 @@ int TReminder::Save() {
 }
 
 TReminderItem *TReminder::Add() {
-  auto rule = std::make_unique<TReminderItem>();
-  rule->sIniFile = sIniFile;
+  auto rule = std::make_unique<TReminderItem>(sIniFile);
   ReminderItemList.push_back(std::move(rule));
   return ReminderItemList.back().get();
 }

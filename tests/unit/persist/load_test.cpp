@@ -197,13 +197,14 @@ TEST(RuleConstruction, FirstFlagsAreSetUntilLoaded) {
   EXPECT_TRUE(rule.slHistory.isEmpty());
 }
 
-TEST(RuleConstruction, FileIsTheReminderFileOfTheDataFolder) {
-  EXPECT_EQ(TReminderItem().sIniFile, ""); // no services object: no file
+TEST(RuleConstruction, FileIsGivenByItsOwner) {
+  // The rule reads no services object: without a file it is stored nowhere.
   TformGlobal global;
   global.sDataFolder = QStringLiteral("/data/qv/");
   TformGlobal *const previous = formGlobal;
   formGlobal = &global;
-  EXPECT_EQ(TReminderItem().sIniFile, "/data/qv/reminder.ini");
+  EXPECT_EQ(TReminderItem().sIniFile, "");
+  EXPECT_EQ(TReminderItem(QStringLiteral("/data/qv/reminder.ini")).sIniFile, "/data/qv/reminder.ini");
   formGlobal = previous;
 }
 
