@@ -1,5 +1,9 @@
-// Process entry: hand-off, single instance, then the hidden main window, the
-// services object and the message loop.
+// Process entry and the program's composition root: hand-off, single
+// instance, then the concrete parts of this desktop (hotkeys, session watch,
+// sound output, system actions, secret store, session information, desktop
+// windows) are created here and handed down through their platform/
+// interfaces; the hidden main window, the services object and the message
+// loop follow. No other place creates them.
 
 #include "app/global.h"
 #include "app/soundcommand.h"
@@ -7,12 +11,17 @@
 #include "app/ui/services.h"
 #include "app/ui/singleinstance.h"
 #include "objects/reminder/ui/reminderedit.h"
+#include "objects/reminder/ui/reminderhost_ui.h"
 #include "objects/reminder/ui/reminderlist.h"
 #include "platform/folders.h"
 #include "platform/handoff.h"
+#include "platform/linux/logindactions.h"
 #include "platform/linux/secretstore_libsecret.h"
+#include "platform/linux/sessionwatch.h"
 #include "platform/linux/soundpulse.h"
 #include "platform/linux/unixsignals.h"
+#include "platform/linux/x11desktopwindows.h"
+#include "platform/linux/x11hotkeys.h"
 #include "platform/linux/x11sessioninfo.h"
 #include "schedule/nextruns.h"
 #include "scripting/ui/maincontrolcenter.h"
@@ -20,6 +29,44 @@
 
 #include <QApplication>
 #include <QTextStream>
+
+namespace {
+
+// The parts of this desktop that live for the whole run, installed while
+// this object lives.
+struct TDesktopParts {
+  TX11SessionInfo SessionInfo;
+  TX11DesktopWindows Windows;
+  TPulseSoundPlayer Sound;
+  TLogindActions SystemActions;
+  TReminderHostUI ReminderHost;
+
+  TDesktopParts() {
+    SetSessionInfo(&SessionInfo);
+    SetDesktopWindows(&Windows);
+    SetSoundPlayer(&Sound);
+    SetSystemActions(&SystemActions);
+    // The desktop's keyring holds the proxy password.
+    SetSecretStore(&SystemSecretStore());
+    ReminderHost.ScriptRunner = [](const QString &sScript, int iObjectID, bool bCalledManual) {
+      if (TformMainControlCenter *center = TformMainControlCenter::Instance())
+        center->RunScript(sScript, iObjectID, bCalledManual);
+    };
+    SetReminderHost(&ReminderHost);
+  }
+  ~TDesktopParts() {
+    SetReminderHost(nullptr);
+    SetSecretStore(nullptr);
+    SetSystemActions(nullptr);
+    SetSoundPlayer(nullptr);
+    SetDesktopWindows(nullptr);
+    SetSessionInfo(nullptr);
+  }
+  TDesktopParts(const TDesktopParts &) = delete;
+  TDesktopParts &operator=(const TDesktopParts &) = delete;
+};
+
+} // namespace
 
 int main(int argc, char *argv[]) {
   // The next-runs listing is a command for users and scripts: no window, no instance test.
@@ -55,13 +102,12 @@ int main(int argc, char *argv[]) {
   if (start == TSingleInstance::TStart::Second)
     return 0;
 
+  TDesktopParts desktop;
   TformMain formMain;
   TformGlobal global;
   TGlobalServices services;
-  TX11SessionInfo sessionInfo;
-  SetSessionInfo(&sessionInfo);
-  // The desktop's keyring holds the proxy password.
-  SetSecretStore(&SystemSecretStore());
+  formMain.HotKeys = std::make_unique<TX11HotKeys>();
+  formMain.SessionEvents = std::make_unique<TSessionWatch>();
   InstallQuitSignals([&formMain] { formMain.CloseApp(); });
 
   // What the tray menu, the command messages and the notifications open.
@@ -86,6 +132,5 @@ int main(int argc, char *argv[]) {
   const int result = formMain.bCloseRequested ? 0 : QApplication::exec();
   services.DeInit();
   formMain.DeInit();
-  SetSessionInfo(nullptr);
   return result;
 }

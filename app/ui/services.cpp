@@ -4,10 +4,11 @@
 #include "core/log.h"
 #include "core/resourcestrings.h"
 #include "app/services_model.h"
+#include "app/ui/colorvalue.h"
 #include "app/ui/mainwindow.h"
 #include "app/webaddresses.h"
 #include "platform/datetimesettings.h"
-#include "platform/linux/soundpulse.h"
+#include "platform/desktopwindows.h"
 #include "settings/optionsdata.h"
 
 #include <QAbstractItemView>
@@ -40,14 +41,12 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include <X11/Xlib.h>
 #include <exception>
 #include <memory>
 
 namespace {
 
 TGlobalServices *gServices = nullptr;
-std::unique_ptr<TPulseSoundPlayer> gSoundPlayer;
 
 void LogLine(TLogType level, const QString &sText) {
   if (LogLevelEnabled(level))
@@ -84,25 +83,6 @@ bool StartDetached(const QStringList &argv, const QString &sStartIn) {
   if (argv.isEmpty())
     return false;
   return QProcess::startDetached(argv.first(), argv.mid(1), sStartIn);
-}
-
-// Asks the window manager to activate a window as a pager would, which focus
-// stealing prevention lets through where an application's own request fails.
-void RequestActivationFromPager(QWidget *window) {
-  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11 || !x11->display())
-    return;
-  Display *display = x11->display();
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = Window(window->winId());
-  event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = 2; // source indication: pager
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, DefaultRootWindow(display), False,
-             SubstructureRedirectMask | SubstructureNotifyMask, &event);
-  XFlush(display);
 }
 
 bool WaitUntilActive(QWidget *window, int iMSecs) {
@@ -191,9 +171,6 @@ void TGlobalServices::Init() {
   if (bInited)
     return;
   bInited = true;
-  if (!gSoundPlayer)
-    gSoundPlayer = std::make_unique<TPulseSoundPlayer>();
-  SetSoundPlayer(gSoundPlayer.get());
   if (formGlobal)
     formGlobal->StayOnTop.Reset();
   WatchScreens();
@@ -208,9 +185,6 @@ void TGlobalServices::DeInit() {
     formGlobal->StopPlaySound();
     formGlobal->Monitors.Clear();
   }
-  if (&SoundPlayer() == gSoundPlayer.get())
-    SetSoundPlayer(nullptr);
-  gSoundPlayer.reset();
 }
 
 void TGlobalServices::WatchScreens() {
@@ -426,13 +400,11 @@ QString TGlobalServices::OpenFolder(const QString &sInitialDir) {
 }
 
 QColor TGlobalServices::ColorFromInt(int iColor) {
-  const unsigned v = unsigned(iColor) & 0xFFFFFFu;
-  return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+  // The colour part only: the dialog starts from a fixed colour.
+  return ColorToQColor(TColorValue(iColor) & 0x00FFFFFFu, QPalette());
 }
 
-int TGlobalServices::ColorToInt(const QColor &color) {
-  return color.red() | (color.green() << 8) | (color.blue() << 16);
-}
+int TGlobalServices::ColorToInt(const QColor &color) { return int(ColorFromQColor(color)); }
 
 int TGlobalServices::SelectColor(int iInitColor, int &iResult) {
   try {
@@ -542,7 +514,7 @@ bool TGlobalServices::ForceForegroundWindow(QWidget *window) {
     window->activateWindow();
     if (WaitUntilActive(window, 100))
       return true;
-    RequestActivationFromPager(window);
+    DesktopWindows().RequestActivation(quintptr(window->winId()));
     return WaitUntilActive(window, 200);
   } catch (const std::exception &e) {
     LogError("ForceForegroundWindow", e);

@@ -33,11 +33,11 @@ public:
   explicit TGlobalServices(QObject *parent = nullptr);
   ~TGlobalServices() override;
 
-  // Start (after the services object's start): installs the desktop's sound
-  // output, reads the monitors and follows every display change, resets the
-  // stay-on-top nesting.
+  // Start (after the services object's start): reads the monitors and
+  // follows every display change, resets the stay-on-top nesting. The sound
+  // output is the composition root's to install.
   void Init();
-  // End: stops the sound and removes the sound output, frees the monitor table.
+  // End: stops the sound, frees the monitor table.
   void DeInit();
 
   // --- links, documents, programs -------------------------------------------------

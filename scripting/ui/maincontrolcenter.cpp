@@ -6,9 +6,7 @@
 #include "app/ui/commandmessages.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/services.h"
-#include "objects/reminder/ui/reminderhost_ui.h"
 #include "objects/reminder/ui/reminderlist.h"
-#include "platform/linux/logindactions.h"
 #include "scripting/ui/msgclose.h"
 #include "scripting/ui/quicktask.h"
 #include "settings/optionsdata.h"
@@ -426,27 +424,8 @@ void TformMainControlCenter::RunQueuedScripts() {
 
 // --- the Main Window in the running program -------------------------------------------------
 
-namespace {
-
-std::unique_ptr<TReminderHostUI> gReminderHost;
-std::unique_ptr<TLogindActions> gSystemActions;
-
-} // namespace
-
 void InitMainControlCenter() {
   try {
-    if (!gSystemActions) {
-      gSystemActions = std::make_unique<TLogindActions>();
-      SetSystemActions(gSystemActions.get());
-    }
-    if (!gReminderHost) {
-      gReminderHost = std::make_unique<TReminderHostUI>();
-      gReminderHost->ScriptRunner = [](const QString &sScript, int iObjectID, bool bCalledManual) {
-        if (TformMainControlCenter *center = TformMainControlCenter::Instance())
-          center->RunScript(sScript, iObjectID, bCalledManual);
-      };
-      SetReminderHost(gReminderHost.get());
-    }
     TformMainControlCenter *center = TformMainControlCenter::Instance();
     if (!center)
       center = new TformMainControlCenter;
@@ -482,10 +461,6 @@ void DeInitMainControlCenter() {
       center->DeInit();
       delete center;
     }
-    SetReminderHost(nullptr);
-    gReminderHost.reset();
-    SetSystemActions(nullptr);
-    gSystemActions.reset();
   } catch (const std::exception &e) {
     AddToLog(QStringLiteral("TformMainControlCenter.DeInit: ") + QString::fromUtf8(e.what()),
              ltLevel0, ltDontShowMessage);

@@ -146,9 +146,8 @@ private:
 };
 
 // --- the Main Window in the running program ---
-// Creates the Main Window with its pages, installs the reminders' host and the
-// system actions, takes the command messages 2341 (reminder command) and 2350
-// (show the Main Window), and initialises it.
+// Creates the Main Window with its pages, takes the command messages 2341
+// (reminder command) and 2350 (show the Main Window), and initialises it.
 void InitMainControlCenter();
 // De-initialises and frees the Main Window; the messages are released.
 void DeInitMainControlCenter();

@@ -637,16 +637,16 @@ TEST_F(MainWindow, LogOnAndUnlockResetTheLogOnTime) {
   qv::TScopedClock scoped(&clock);
   clock.SetLocal(qv::EncodeDateTime(2024, 3, 1, 9, 30));
   const TDateTime dtBefore = global.dtUserLogin = qv::EncodeDate(2024, 2, 1);
-  main->WMSessionChange(TSessionWatch::scSessionLock, QStringLiteral("c2"));
-  main->WMSessionChange(TSessionWatch::scConsoleDisconnect, QStringLiteral("c2"));
+  main->WMSessionChange(TSessionCode::SessionLock, QStringLiteral("c2"));
+  main->WMSessionChange(TSessionCode::ConsoleDisconnect, QStringLiteral("c2"));
   EXPECT_EQ(global.dtUserLogin, dtBefore);
   EXPECT_TRUE(log.Has(QStringLiteral("WindowsSessionChange (7). Session:c2"), 4));
   EXPECT_TRUE(log.Has(QStringLiteral("WindowsSessionChange (2). Session:c2"), 4));
-  for (int code : {TSessionWatch::scConsoleConnect, TSessionWatch::scSessionUnlock}) {
+  for (TSessionCode code : {TSessionCode::ConsoleConnect, TSessionCode::SessionUnlock}) {
     global.dtUserLogin = dtBefore;
     main->WMSessionChange(code, QStringLiteral("c2"));
     EXPECT_DOUBLE_EQ(global.dtUserLogin, qv::EncodeDateTime(2024, 3, 1, 9, 30));
-    EXPECT_TRUE(log.Has(QStringLiteral("WindowsSessionChange (") + QString::number(code) +
+    EXPECT_TRUE(log.Has(QStringLiteral("WindowsSessionChange (") + QString::number(int(code)) +
                             QStringLiteral(") - User login. Session:c2"),
                         3));
   }
@@ -772,10 +772,13 @@ TEST(SessionWatch, FollowsLogindSignals) {
     QDBusConnection watched = QDBusConnection::connectToBus(address, QStringLiteral("watched"));
 
     std::vector<bool> ends;
-    std::vector<std::pair<int, QString>> changes;
+    std::vector<std::pair<TSessionCode, QString>> changes;
+    int iResumes = 0;
     TSessionWatch watch;
     watch.SetOnSessionEnd([&](bool b) { ends.push_back(b); });
-    watch.SetOnSessionChange([&](int code, const QString &s) { changes.emplace_back(code, s); });
+    watch.SetOnSessionChange(
+        [&](TSessionCode code, const QString &s) { changes.emplace_back(code, s); });
+    watch.SetOnResumed([&] { ++iResumes; });
     const QString path = QStringLiteral("/org/freedesktop/login1/session/c7");
     ASSERT_TRUE(watch.StartLogind(watched, path));
     EXPECT_EQ(watch.SessionID(), QStringLiteral("c7"));
@@ -796,6 +799,11 @@ TEST(SessionWatch, FollowsLogindSignals) {
     // Another session's unlock is not ours.
     send(QStringLiteral("/org/freedesktop/login1/session/c8"), session, QStringLiteral("Unlock"), {});
     const QString manager = QStringLiteral("org.freedesktop.login1.Manager");
+    // Going to sleep needs nothing; waking up is told.
+    send(QStringLiteral("/org/freedesktop/login1"), manager, QStringLiteral("PrepareForSleep"),
+         {true});
+    send(QStringLiteral("/org/freedesktop/login1"), manager, QStringLiteral("PrepareForSleep"),
+         {false});
     send(QStringLiteral("/org/freedesktop/login1"), manager, QStringLiteral("PrepareForShutdown"),
          {false});
     send(QStringLiteral("/org/freedesktop/login1"), manager, QStringLiteral("PrepareForShutdown"),
@@ -803,10 +811,11 @@ TEST(SessionWatch, FollowsLogindSignals) {
     ProcessUntil([&] { return ends.size() >= 2; });
     QCoreApplication::processEvents();
     EXPECT_EQ(ends, (std::vector<bool>{false, true}));
-    EXPECT_EQ(changes, (std::vector<std::pair<int, QString>>{
-                           {TSessionWatch::scSessionLock, QStringLiteral("c7")},
-                           {TSessionWatch::scSessionUnlock, QStringLiteral("c7")},
-                           {TSessionWatch::scConsoleConnect, QStringLiteral("c7")}}));
+    EXPECT_EQ(iResumes, 1);
+    EXPECT_EQ(changes, (std::vector<std::pair<TSessionCode, QString>>{
+                           {TSessionCode::SessionLock, QStringLiteral("c7")},
+                           {TSessionCode::SessionUnlock, QStringLiteral("c7")},
+                           {TSessionCode::ConsoleConnect, QStringLiteral("c7")}}));
     watch.Stop();
   }
   QDBusConnection::disconnectFromBus(QStringLiteral("fake-logind"));
