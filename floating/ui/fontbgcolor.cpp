@@ -1,8 +1,8 @@
 #include "floating/ui/fontbgcolor.h"
 
 #include "core/log.h"
+#include "app/ui/colorvalue.h"
 #include "app/ui/services.h"
-#include "objects/reminder/ui/messageappearance.h"
 
 #include <QCheckBox>
 #include <QComboBox>
