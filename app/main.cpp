@@ -10,9 +10,8 @@
 #include "app/ui/mainwindow.h"
 #include "app/ui/services.h"
 #include "app/ui/singleinstance.h"
-#include "objects/reminder/ui/reminderedit.h"
 #include "objects/reminder/ui/reminderhost_ui.h"
-#include "objects/reminder/ui/reminderlist.h"
+#include "objects/reminder/ui/reminderkind.h"
 #include "platform/folders.h"
 #include "platform/handoff.h"
 #include "platform/linux/logindactions.h"
@@ -123,9 +122,8 @@ int main(int argc, char *argv[]) {
   hooks.DeInitMainControlCenter = DeInitMainControlCenter;
   hooks.ShowQuickTask = ShowQuickTask;
   hooks.QueryEndSession = MainControlCenterQueryEndSession;
-  ReminderListServices().EditReminder = [](TReminder &Reminder, int iMode, QWidget *Parent) {
-    return EditReminder(Parent, &Reminder, false, iMode) == QDialog::Accepted;
-  };
+  // The kinds of objects, in the order they load.
+  RegisterReminderKind();
 
   formMain.Init(arguments, folders);
   services.Init();

@@ -129,7 +129,7 @@ bool TReminderAbstract::IsTimeToRunReminder(TDateTime dtNow) {
   return false;
 }
 
-int TReminderAbstract::Execute(TDateTime dtValue) {
+TOpResult TReminderAbstract::Execute(TDateTime dtValue) {
   try {
     const TDateTime dtNow = WholeSeconds(dtValue);
     auto logExecute = [&](const char *sPrefix, const char *sNext) {
@@ -146,13 +146,13 @@ int TReminderAbstract::Execute(TDateTime dtValue) {
       logExecute("Execute1: now=", "next run=");
     }
     if (!bObjectActive)
-      return 0;
+      return TOpResult::Nothing;
 
     GetDateTimeInterval(irDateTimeInterval, dtNow, dtNextMainRun);
 
     if (IsTimeToRemindIn(dtNow)) {
       UpdateHistory(dtNow);
-      return 1;
+      return TOpResult::Done;
     }
     if (IsTimeToRunReminder(dtNow)) {
       IncreaseRunCount();
@@ -162,12 +162,12 @@ int TReminderAbstract::Execute(TDateTime dtValue) {
       GetDateTimeInterval(irDateTimeInterval, dtNow, dtNextMainRun);
       UpdateHistory(dtNow);
       SaveLastEdited(dtNow);
-      return 1;
+      return TOpResult::Done;
     }
-    return 0;
+    return TOpResult::Nothing;
   } catch (const std::exception &e) {
     AddToLog(QStringLiteral("TReminderAbstract.Execute: ") + QString::fromUtf8(e.what()), ltLevel0,
              ltDontShowMessage);
-    return -1;
+    return TOpResult::Failed;
   }
 }

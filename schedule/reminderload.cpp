@@ -89,7 +89,7 @@ void TReminderLoad::StringToDOW(const QString &sValue, TArray_DOW &arValue) {
   }
 }
 
-int TReminderLoad::Load(int iID, const TCustomIniFile *IniFile) {
+TOpResult TReminderLoad::Load(int iID, const TCustomIniFile *IniFile) {
   try {
     if (!IniFile)
       throw TRuleError(QStringLiteral("no INI file"));
@@ -154,10 +154,10 @@ int TReminderLoad::Load(int iID, const TCustomIniFile *IniFile) {
     bTimeBoundFirst = false;
     bSoundFirst = false;
     bActionFirst = false;
-    return 1;
+    return TOpResult::Done;
   } catch (const std::exception &e) {
     LogFailure("Load", QString::fromStdString(e.what()));
-    return -1;
+    return TOpResult::Failed;
   }
 }
 
@@ -197,7 +197,7 @@ bool TReminderLoad::WriteKeys(const char *sMethod, const QList<QPair<QString, QS
   }
 }
 
-int TReminderLoad::Save(int iParentObjectID) {
+TOpResult TReminderLoad::Save(int iParentObjectID) {
   auto dt = [](TDateTime v) { return qv::FloatToStr(v); };
   auto num = [](int v) { return QString::number(v); };
   auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
@@ -236,7 +236,7 @@ int TReminderLoad::Save(int iParentObjectID) {
       {QStringLiteral("StartEventType"), num(int(seStartEventType))},
       {QStringLiteral("StartEventTime"), dt(dtStartEventTime)},
   };
-  return WriteKeys("Save", keys, true) ? 1 : -1;
+  return WriteKeys("Save", keys, true) ? TOpResult::Done : TOpResult::Failed;
 }
 
 bool TReminderLoad::Erase() {

@@ -406,19 +406,19 @@ QColor TGlobalServices::ColorFromInt(int iColor) {
 
 int TGlobalServices::ColorToInt(const QColor &color) { return int(ColorFromQColor(color)); }
 
-int TGlobalServices::SelectColor(int iInitColor, int &iResult) {
+TDialogChoice TGlobalServices::SelectColor(int iInitColor, int &iResult) {
   try {
     const QColor initial = ColorFromInt(iInitColor);
     QColorDialog::setCustomColor(0, initial);
     QColorDialog dlg(initial, DialogParent());
     TStayOnTopCancel cancel;
     if (dlg.exec() != QDialog::Accepted)
-      return 2;
+      return TDialogChoice::Cancelled;
     iResult = ColorToInt(dlg.selectedColor());
-    return 1;
+    return TDialogChoice::Confirmed;
   } catch (const std::exception &e) {
     LogError("SelectColor", e);
-    return 2;
+    return TDialogChoice::Cancelled;
   }
 }
 

@@ -68,9 +68,9 @@ public:
   QString OpenFile(const QString &sInitialDir, int iFilterType);
   QString SaveFile(const QString &sInitialDir, const QString &sDefFile, int iFilterType);
   QString OpenFolder(const QString &sInitialDir);
-  // The colour dialog (colours as stored: 0x00BBGGRR). 1 with the chosen colour,
-  // 2 when cancelled.
-  int SelectColor(int iInitColor, int &iResult);
+  // The colour dialog (colours as stored: 0x00BBGGRR). Confirmed with the
+  // chosen colour, or Cancelled.
+  TDialogChoice SelectColor(int iInitColor, int &iResult);
   void CopyToClipboard(const QString &sText);
   // A small modal dialog with a password field; empty when cancelled.
   QString GetEnterPassword(const QString &sCaption, const QString &sText);

@@ -96,10 +96,11 @@ protected:
     forms.emplace_back(form);
     TMessageCallBack callback;
     if (bCallback)
-      callback = [this, form](int iOperation, double rData) {
+      callback = [this, form](TMessageCommand Command, double rData) {
+        const int iOperation = int(Command);
         requests.push_back({iOperation, rData});
         // The reminder lets its window go when it has closed.
-        if (iOperation == moClosed && bFreeOnClosed)
+        if (Command == TMessageCommand::Closed && bFreeOnClosed)
           FreeMessageForm(form);
       };
     form->Init(iID, sIni, callback);
@@ -436,9 +437,9 @@ TEST_F(MessageWindow, ClosingSavesThePositionFirst) {
   form->Display(QStringLiteral("Tea"));
   form->move(640, 480);
   int iLeftWhenStopped = 0;
-  form->MessageCallBack = [&](int iOperation, double) {
-    requests.push_back({iOperation, 0});
-    if (iOperation == moStopSound)
+  form->MessageCallBack = [&](TMessageCommand Command, double) {
+    requests.push_back({int(Command), 0});
+    if (Command == TMessageCommand::StopSound)
       iLeftWhenStopped = TMemIniFile(sIni).ReadInteger(QStringLiteral("msg_5"),
                                                        QStringLiteral("Left"), 0);
   };
@@ -640,9 +641,9 @@ TEST_F(MessageWindow, ReminderDeletedFromTheMenuGetsNoFurtherRequests) {
   // handling the request: the window must not call the dead reminder again.
   TformMessage *form = NewForm();
   QPointer<TformMessage> watch(form);
-  form->MessageCallBack = [this, form](int iOperation, double) {
-    requests.push_back({iOperation, 0});
-    if (iOperation == moDeleteReminder)
+  form->MessageCallBack = [this, form](TMessageCommand Command, double) {
+    requests.push_back({int(Command), 0});
+    if (Command == TMessageCommand::Delete)
       FreeMessageForm(form);
   };
   form->Display(QStringLiteral("Tea"));

@@ -70,14 +70,14 @@ protected:
     rule.dtRunDateTime = qv::EncodeDateTime(2026, 3, 1, 9, 0, 0) + 0.7 * qv::OneSecond;
     rule.dtLastRun = rule.dtLastMainRun = qv::EncodeDateTime(2026, 3, 10, 9, 0, 0);
     rule.dtStartRun = qv::EncodeDateTime(2026, 3, 1, 9, 0, 0);
-    EXPECT_EQ(r.Save(), 1);
+    EXPECT_EQ(r.Save(), TOpResult::Done);
     return r.iObjectID;
   }
 
   std::unique_ptr<TReminder> Reload(int iID) {
     auto r = std::make_unique<TReminder>();
     r->sIniFile = sFile;
-    EXPECT_EQ(r->Load(iID, nullptr, false), 1);
+    EXPECT_EQ(r->Load(iID, nullptr, false), TOpResult::Done);
     return r;
   }
 
@@ -201,7 +201,7 @@ TEST_F(ReminderEditTest, CancelAfterEditsLeavesTheFileUntouched) {
   const QByteArray stored = qvtest::ReadAll(sFile);
   TReminder live;
   live.sIniFile = sFile;
-  ASSERT_EQ(live.Load(id, nullptr, false), 1);
+  ASSERT_EQ(live.Load(id, nullptr, false), TOpResult::Done);
 
   TformReminderEdit ed;
   ed.Init(&live, 1);
@@ -241,7 +241,7 @@ TEST_F(ReminderEditTest, OnlyScheduleEditsResetTheRunHistory) {
     const int id = StoreDailyWithHistory();
     TReminder live;
     live.sIniFile = sFile;
-    ASSERT_EQ(live.Load(id, nullptr, false), 1);
+    ASSERT_EQ(live.Load(id, nullptr, false), TOpResult::Done);
     TformReminderEdit ed;
     ed.Init(&live, 1);
     c.edit(ed);
@@ -262,7 +262,8 @@ TEST_F(ReminderEditTest, WeekdaysRulesApplyAndNeverOccurs) {
   TReminder live;
   live.sIniFile = sFile;
   int refreshed = 0;
-  live.InitReminderCallBack([&](int op, TReminder *) { refreshed += op == 2; });
+  live.InitReminderCallBack(
+      [&](TObjectRequest op, TReminder *) { refreshed += op == TObjectRequest::Refresh; });
   TformReminderEdit ed;
   ed.Init(&live, 1);
 
@@ -398,7 +399,7 @@ TEST_F(ReminderEditTest, MessageLookAndActionsReachTheFileOnlyOnOK) {
   const int id = StoreDailyWithHistory();
   TReminder live;
   live.sIniFile = sFile;
-  ASSERT_EQ(live.Load(id, nullptr, false), 1);
+  ASSERT_EQ(live.Load(id, nullptr, false), TOpResult::Done);
   const QString section = QStringLiteral("msg_") + QString::number(id);
   const QString action = QStringLiteral("action_") + QString::number(id);
   auto editLook = [](TformReminderMessageEdit *m) {

@@ -148,12 +148,12 @@ TEST_F(GuiServices, ColourDialogStartsAtTheColourAndAnswersOneOrTwo) {
     d->accept();
   });
   int iResult = -1;
-  EXPECT_EQ(S().SelectColor(iInit, iResult), 1);
+  EXPECT_EQ(S().SelectColor(iInit, iResult), TDialogChoice::Confirmed);
   EXPECT_EQ(iResult, 10 | (20 << 8) | (30 << 16));
 
   WhenModal<QColorDialog>([](QColorDialog *d) { d->reject(); });
   iResult = -1;
-  EXPECT_EQ(S().SelectColor(iInit, iResult), 2);
+  EXPECT_EQ(S().SelectColor(iInit, iResult), TDialogChoice::Cancelled);
   EXPECT_EQ(iResult, -1);
 }
 

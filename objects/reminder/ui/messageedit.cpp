@@ -661,7 +661,7 @@ void TformReminderMessageEdit::ChooseSwatchColor(TColorSwatch *Swatch) {
   try {
     const int iSeed = int(ColorFromQColor(ColorToQColor(Swatch->Color(), palette())));
     int iResult = 0;
-    if (GlobalServices().SelectColor(iSeed, iResult) != 1)
+    if (GlobalServices().SelectColor(iSeed, iResult) != TDialogChoice::Confirmed)
       return;
     Swatch->SetColor(quint32(iResult) & 0x00FFFFFFu);
     SwatchColorChanged(Swatch);
@@ -697,7 +697,7 @@ void TformReminderMessageEdit::ChooseTitleFont() {
     quint32 iFontColor = Look.TitleFont.iColor;
     quint32 iBack = Look.iTitleBarColor;
     int iAlignment = Look.TitleFont.iAlignment;
-    if (SelectFontBgColor(f, iFontColor, iBack, true, iAlignment, this) != 1)
+    if (SelectFontBgColor(f, iFontColor, iBack, true, iAlignment, this) != TDialogChoice::Confirmed)
       return;
     Look.TitleFont = FontFromQFont(f, iFontColor, iAlignment);
     Look.iTitleBarColor = iBack;
@@ -713,7 +713,7 @@ void TformReminderMessageEdit::ChooseTextFont() {
     quint32 iFontColor = Look.TextFont.iColor;
     quint32 iBack = Look.iBackgroundColor;
     int iAlignment = Look.TextFont.iAlignment;
-    if (SelectFontBgColor(f, iFontColor, iBack, true, iAlignment, this) != 1)
+    if (SelectFontBgColor(f, iFontColor, iBack, true, iAlignment, this) != TDialogChoice::Confirmed)
       return;
     Look.TextFont = FontFromQFont(f, iFontColor, iAlignment);
     Look.iBackgroundColor = iBack;

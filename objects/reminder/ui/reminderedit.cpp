@@ -1054,7 +1054,7 @@ void TformReminderEdit::CustomizeTimePresets() {
 bool TformReminderEdit::SaveData() {
   try {
     SaveCache();
-    if (Reminder->Save() != 1)
+    if (Reminder->Save() != TOpResult::Done)
       return false;
     if (MessageCopy && bMessageLookEdited) {
       MessageCopy->Save(Reminder->sIniFile, Reminder->iObjectID);
@@ -1091,7 +1091,7 @@ void TformReminderEdit::Apply() {
     if (ReminderInit) {
       ReminderInit->Load(Reminder->iObjectID, nullptr, true);
       if (ReminderInit->ReminderCallBack)
-        ReminderInit->ReminderCallBack(2, ReminderInit);
+        ReminderInit->ReminderCallBack(TObjectRequest::Refresh, ReminderInit);
     }
   } catch (const std::exception &e) {
     LogFailure("Apply", e);

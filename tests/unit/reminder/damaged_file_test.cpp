@@ -107,7 +107,7 @@ protected:
       if (!ok || id <= 0)
         continue;
       auto r = std::make_unique<TReminder>();
-      if (r->Load(id, &ini, false) == 1)
+      if (r->Load(id, &ini, false) == TOpResult::Done)
         out.push_back(std::move(r));
     }
     return out;
@@ -175,7 +175,7 @@ TEST_F(DamagedReminderFile, SavingOneReminderKeepsEveryOtherLineOfTheFile) {
   TReminder *first = Find(list, 1);
   ASSERT_TRUE(first);
   first->slMessage = {QStringLiteral("first, edited")};
-  ASSERT_EQ(first->Save(), 1);
+  ASSERT_EQ(first->Save(), TOpResult::Done);
 
   const TSnapshot after = Snapshot(Ini());
   EXPECT_EQ(after.value(QStringLiteral("1")).filter(QStringLiteral("ReminderMessage=")),
@@ -216,7 +216,7 @@ TEST_F(DamagedReminderFile, SavingTheReminderWithAnUnreadableRuleKeepsThatRuleSe
     const auto list = LoadAll();
     TReminder *second = Find(list, 2);
     ASSERT_TRUE(second);
-    ASSERT_EQ(second->Save(), 1);
+    ASSERT_EQ(second->Save(), TOpResult::Done);
     EXPECT_EQ(Snapshot(Ini()).value(QStringLiteral("r_20")), damagedRule);
     const QStringList rules = RuleSectionsOf(Ini(), 2);
     EXPECT_EQ(rules.size(), 2) << rules.join(u' ').toStdString();
@@ -257,7 +257,7 @@ TEST_F(DamagedReminderFile, FileCutAnywhereLoadsAndSavingKeepsWhatItCouldNotRead
       continue;
     TReminder &saved = *list.front();
     const QList<int> loadedRules = RuleIDs(saved);
-    ASSERT_EQ(saved.Save(), 1);
+    ASSERT_EQ(saved.Save(), TOpResult::Done);
 
     const TSnapshot after = Snapshot(Ini());
     const QString own = QString::number(saved.iObjectID);
@@ -281,7 +281,7 @@ TEST_F(DamagedReminderFile, JunkBytesDoNotChangeTheTextsOfOtherReminders) {
   qvtest::WriteAll(Ini(), file);
   const auto list = LoadAll();
   ASSERT_EQ(list.size(), 2u);
-  ASSERT_EQ(list.front()->Save(), 1);
+  ASSERT_EQ(list.front()->Save(), TOpResult::Done);
   EXPECT_TRUE(qvtest::ReadAll(Ini()).contains("ReminderMessage=Caf\xc3\xa9 \xe2\x82\xac"))
       << qvtest::ReadAll(Ini()).toStdString();
 }

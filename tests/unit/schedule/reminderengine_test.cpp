@@ -459,7 +459,7 @@ TEST(NextRun, MissedPeriodicOccurrenceIsRecommended) {
   EXPECT_NEAR(m.dtNextAfterLastRunRecommended, at + 0.333 * Sec, 1e-9);
   m.bFirstExecute = false;
   m.dtNextRun = m.GetNextTimeRun(m.rrtNextRunType, m.dtNextMainRun, at);
-  EXPECT_EQ(m.Execute(at), 1);
+  EXPECT_EQ(m.Execute(at), TOpResult::Done);
   // Once rules have none.
   r.rtReminderType = rtOnce;
   r.dtLastRun = r.dtLastEdited = DT(2024, 6, 1);
@@ -548,7 +548,7 @@ TEST(NextRun, DamagedRuleValuesNeitherCrashNorHang) {
       TDateTime dtMain;
       const TDateTime next = r.GetNextTimeRun(rrt, dtMain, now);
       EXPECT_TRUE(next == -1 || next > 0);
-      EXPECT_GE(r.Execute(now), 0);
+      EXPECT_NE(r.Execute(now), TOpResult::Failed);
     }
   }
 }

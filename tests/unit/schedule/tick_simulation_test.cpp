@@ -53,9 +53,9 @@ void Simulate(qv::TFakeClock &clock, std::vector<SimRule> &rules, qint64 iDurati
   for (qint64 elapsed = 0; elapsed < iDurationMs;) {
     const TDateTime now = qv::Now();
     for (SimRule &r : rules) {
-      const int result = r.rule->Execute(now);
-      ASSERT_GE(result, 0) << r.name;
-      if (result == 1)
+      const TOpResult result = r.rule->Execute(now);
+      ASSERT_NE(result, TOpResult::Failed) << r.name;
+      if (result == TOpResult::Done)
         r.fired.push_back({WholeSecond(now), r.rule->rrtLastRunType});
     }
     const qint64 ms = step();
@@ -312,7 +312,7 @@ TEST(TickSimulation, IdleRuleFollowsTheLastInput) {
     session.iSinceStart = qv::TickCount();
     if (s <= 300)
       session.iLastInput = session.iSinceStart;
-    if (rule.Execute(qv::Now()) == 1)
+    if (rule.Execute(qv::Now()) == TOpResult::Done)
       fired.push_back(WholeSecond(qv::Now()));
     clock.Advance(1000);
   }
@@ -333,16 +333,16 @@ TEST(TickSimulation, LogonRuleMovesWithAnUnlock) {
   TCountingRule rule;
   Every(rule, rtHour, 4, seUserLogon);
   rule.dtLastEdited = now - qv::OneSecond;
-  EXPECT_EQ(rule.Execute(now), 0);
+  EXPECT_EQ(rule.Execute(now), TOpResult::Nothing);
   EXPECT_NEAR(rule.dtNextRun, DT(2024, 6, 12, 12, 0), 1e-8);
   session.dtLogon = DT(2024, 6, 12, 9, 30, 0); // unlocked again
-  EXPECT_EQ(rule.Execute(now + qv::OneSecond), 0);
+  EXPECT_EQ(rule.Execute(now + qv::OneSecond), TOpResult::Nothing);
   EXPECT_NEAR(rule.dtNextRun, DT(2024, 6, 12, 13, 30), 1e-8);
   // Then every four hours, each occurrence once.
   clock.SetLocal(now + 2 * qv::OneSecond);
   std::vector<TDateTime> fired;
   for (int s = 0; s < 12 * 3600; ++s) {
-    if (rule.Execute(qv::Now()) == 1)
+    if (rule.Execute(qv::Now()) == TOpResult::Done)
       fired.push_back(WholeSecond(qv::Now()));
     clock.Advance(1000);
   }
