@@ -1,7 +1,7 @@
 // Process entry and the program's composition root: hand-off, single
 // instance, then the concrete parts of this desktop (hotkeys, session watch,
-// sound output, system actions, secret store, session information, desktop
-// windows) are created here and handed down through their platform/
+// clock watch, sound output, system actions, secret store, session
+// information, desktop windows) are created here and handed down through their platform/
 // interfaces; the hidden main window, the services object and the message
 // loop follow. No other place creates them.
 
@@ -11,12 +11,14 @@
 #include "app/ui/services.h"
 #include "app/ui/singleinstance.h"
 #include "objects/reminder/ui/reminderhost_ui.h"
+#include "objects/objectregistry.h"
 #include "objects/reminder/ui/reminderkind.h"
 #include "platform/folders.h"
 #include "platform/handoff.h"
 #include "platform/linux/logindactions.h"
 #include "platform/linux/secretstore_libsecret.h"
 #include "platform/linux/sessionwatch.h"
+#include "platform/linux/timerfdclockwatch.h"
 #include "platform/linux/soundpulse.h"
 #include "platform/linux/unixsignals.h"
 #include "platform/linux/x11desktopwindows.h"
@@ -106,7 +108,14 @@ int main(int argc, char *argv[]) {
   TformGlobal global;
   TGlobalServices services;
   formMain.HotKeys = std::make_unique<TX11HotKeys>();
-  formMain.SessionEvents = std::make_unique<TSessionWatch>();
+  // The objects sleep until their next due instant: a setting of the clock,
+  // a wake from sleep and a log-on make them look again at once.
+  auto session = std::make_unique<TSessionWatch>();
+  session->SetOnResumed(WakeAllRegistries);
+  formMain.SessionEvents = std::move(session);
+  TTimerFdClockWatch clockWatch;
+  clockWatch.SetOnClockSet(WakeAllRegistries);
+  clockWatch.Start();
   InstallQuitSignals([&formMain] { formMain.CloseApp(); });
 
   // What the tray menu, the command messages and the notifications open.
@@ -122,6 +131,7 @@ int main(int argc, char *argv[]) {
   hooks.DeInitMainControlCenter = DeInitMainControlCenter;
   hooks.ShowQuickTask = ShowQuickTask;
   hooks.QueryEndSession = MainControlCenterQueryEndSession;
+  hooks.LoggedOn = WakeAllRegistries;
   // The kinds of objects, in the order they load.
   RegisterReminderKind();
 

@@ -754,6 +754,8 @@ void TformMain::WMSessionChange(TSessionCode Code, const QString &sSession) {
       AddToLog(QStringLiteral("WindowsSessionChange (") + QString::number(iCode) +
                    QStringLiteral(") - User login. Session:") + sSession,
                ltLevel3, ltDontShowMessage);
+      if (Hooks.LoggedOn)
+        Hooks.LoggedOn();
     } else {
       AddToLog(QStringLiteral("WindowsSessionChange (") + QString::number(iCode) +
                    QStringLiteral("). Session:") + sSession,

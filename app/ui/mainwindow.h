@@ -57,6 +57,9 @@ struct TMainWindowHooks {
   std::function<void()> ReadHandOffFile;
   // The desktop asks whether the session may end (closing must not be held up).
   std::function<void()> QueryEndSession;
+  // The user logged on or unlocked: the objects counted from the log-on look
+  // at their schedule again.
+  std::function<void()> LoggedOn;
 };
 
 class TformMain : public TCommonForm {
