@@ -34,11 +34,12 @@ int TSecondTicker::DelayToNextTick(qint64 utcMSecs) {
 }
 
 qint64 TSecondTicker::DelayToTickAt(qint64 utcMSecs, qint64 iTargetUtcMSecs, double rClockRate) {
-  // The whole second at or after the target, and its tick.
+  // The target's second, and its tick.
   qint64 second = iTargetUtcMSecs / 1000;
-  if (second * 1000 < iTargetUtcMSecs)
-    ++second;
-  const qint64 delay = second * 1000 + iLatencyMs - utcMSecs;
+  if (second * 1000 > iTargetUtcMSecs)
+    --second; // before 1970
+  const qint64 tick = std::max(iTargetUtcMSecs, second * 1000 + iLatencyMs);
+  const qint64 delay = tick - utcMSecs;
   if (delay <= 0)
     return DelayToNextTick(utcMSecs);
   if (rClockRate > 1.0)

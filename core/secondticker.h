@@ -26,9 +26,10 @@ public:
   explicit TSecondTicker(QObject *parent = nullptr);
   // Ticks every second from the next one on.
   void Start();
-  // Sleeps until the tick of the whole second at or after iUtcMSecs (the next
-  // second's tick when that has passed), ticks once there and waits for the
-  // next call.
+  // Sleeps until iUtcMSecs, or until the tick of its second when that comes
+  // later (a whole-second target ticks just after its second begins); the
+  // next second's tick when that has passed. Ticks once there and waits for
+  // the next call.
   void ScheduleAt(qint64 iUtcMSecs);
   void Stop();
   bool IsActive() const;
@@ -36,9 +37,10 @@ public:
   qint64 MSecsToNextTick() const;
   // Milliseconds from utcMSecs until the next tick should land.
   static int DelayToNextTick(qint64 utcMSecs);
-  // Milliseconds from utcMSecs until the tick of the whole second at or after
-  // iTargetUtcMSecs lands (that of the next second when it has passed), on a
-  // clock that runs rClockRate times as fast as the timers (at least 1).
+  // Milliseconds from utcMSecs until the tick for iTargetUtcMSecs lands (the
+  // target, but not before its second's tick; the next second's tick when it
+  // has passed), on a clock that runs rClockRate times as fast as the timers
+  // (at least 1).
   static qint64 DelayToTickAt(qint64 utcMSecs, qint64 iTargetUtcMSecs, double rClockRate = 1.0);
   // How fast the program's clock ran against the steady clock lately (1 when
   // not known yet or slower).

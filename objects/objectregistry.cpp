@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace {
@@ -25,7 +26,8 @@ qint64 LocalToUtcMSecs(TDateTime dtLocal) {
   const int offset = std::max({clock.UtcOffsetAt(dtLocal - 3 * qv::OneHour),
                                clock.UtcOffsetAt(dtLocal),
                                clock.UtcOffsetAt(dtLocal + 3 * qv::OneHour)});
-  return qint64((dtLocal - 25569.0) * 86400000.0) - qint64(offset) * 1000;
+  // Never before the instant: a tick that lands on it finds it due.
+  return qint64(std::ceil((dtLocal - 25569.0) * 86400000.0 - 0.001)) - qint64(offset) * 1000;
 }
 
 } // namespace
@@ -372,8 +374,16 @@ void TObjectRegistry::ScheduleTicker() {
   const qint64 now = qv::Clock().UtcMSecs();
   qint64 target = now + iLongestSleepMs;
   const TDateTime due = NextDue();
-  if (due < qv::NeverDue)
-    target = std::min(target, LocalToUtcMSecs(due));
+  if (due < qv::NeverDue) {
+    // One tick for the second of the first due instant, at the latest due
+    // instant inside that second: each object is ticked not before its own
+    // instant and in the second it is decided in.
+    const TDateTime secondEnd = (std::floor(due * 86400.0 + 1e-6) + 1.0) / 86400.0;
+    TDateTime last = due;
+    for (auto it = Queue.begin(); it != Queue.end() && it->first < secondEnd; ++it)
+      last = it->first;
+    target = std::min(target, LocalToUtcMSecs(last));
+  }
   Ticker->ScheduleAt(target);
 }
 
@@ -410,7 +420,8 @@ void TObjectRegistry::Tick() {
   try {
     bInTick = true;
     TBusy busy(*this);
-    const TDateTime now = qv::Now();
+    // Due instants are kept to the millisecond (and a little below).
+    const TDateTime now = qv::Now() + qv::OneMSec;
     std::vector<TListedObject *> due;
     while (!Queue.empty() && Queue.begin()->first <= now) {
       TListedObject *o = Queue.begin()->second;

@@ -3,10 +3,12 @@
 // Execute) decides from its next run, its snooze and the instant of the tick;
 // between two changes of the rule that decision can only turn at a few
 // instants, so a rule needs no tick in the seconds between them:
-// - its next run, at the first whole second within the precision of it;
+// - its next run, in the first whole second within the precision of it, and
+//   not before the run's own instant (a run at 09:00:00.7 is decided in the
+//   second 09:00:01, one at 09:00:00.2 in the second 09:00:00 at 0.2 s);
 // - a run that a tick met within the precision or missed, on the following
 //   second (the catch-up of a missed run);
-// - its snooze, at the first whole second within the precision of it.
+// - its snooze, in the same way.
 // A rule counted from the user's log-on or last input recomputes its next run
 // on every tick, but only ever later (new input moves it on), so the next run
 // computed at the last tick is the earliest it can fire; a log-on moves every

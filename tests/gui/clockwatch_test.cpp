@@ -4,6 +4,7 @@
 // reading (a step of a few microseconds) and is skipped without that right.
 
 #include "platform/linux/timerfdclockwatch.h"
+#include "support/guisupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,10 +21,7 @@ bool SetClockToItself() {
 }
 
 int WaitForReports(const int &reports, int iWanted) {
-  QElapsedTimer t;
-  t.start();
-  while (reports < iWanted && t.elapsed() < 5000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  qvtest::WaitUntil([&] { return reports >= iWanted; });
   return reports;
 }
 

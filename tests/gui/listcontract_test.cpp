@@ -177,7 +177,8 @@ TYPED_TEST(ListContract, TheTickTouchesOnlyTheObjectsThatAreDue) {
   list.Init(); // every object once
   EXPECT_EQ(list.Registry->LastTickCount(), 3);
   EXPECT_TRUE(list.TimerExecute->IsActive());
-  EXPECT_DOUBLE_EQ(list.Registry->NextDue(), kStart + 4.5 * qv::OneSecond);
+  // Next: the due object, in its own second.
+  EXPECT_NEAR(list.Registry->NextDue(), kStart + 5 * qv::OneSecond, qv::OneMSec);
 
   int touched = 0;
   for (int s = 1; s <= 10; ++s) {

@@ -405,6 +405,7 @@ TEST_F(MessageEditTest, SwatchesAndTheColourBuffer) {
 }
 
 TEST_F(MessageEditTest, FontColorButtonsAndPicture) {
+  qvtest::ExpectLevel0(QStringLiteral("TformReminderMessageEdit.SetImage: cannot load the picture"));
   // Title: font, bar colour and alignment; the snooze button follows the font.
   OnModal<TformSelectFontBackground>([](TformSelectFontBackground *d) {
     EXPECT_TRUE(d->cbBold->isChecked());

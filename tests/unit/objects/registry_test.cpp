@@ -227,11 +227,12 @@ TEST(SecondTickerSchedule, SleepsUntilTheTargetSecondFasterWhenTheClockRunsFast)
     qint64 delay;
   } cases[] = {
       {10'000, 13'000, 1.0, 3'005},   // the tick of that second
-      {10'000, 12'400, 1.0, 3'005},   // a target inside a second: the next whole second
+      {10'000, 12'400, 1.0, 2'400},   // a target inside a second: that instant
+      {10'000, 12'003, 1.0, 2'005},   // but not before its second's tick
       {10'000, 9'000, 1.0, 5},        // passed: the next second's tick
       {10'500, 10'500, 1.0, 505},
       {10'000, 70'000, 60.0, 1'000},  // a clock 60 times as fast
-      {10'000, 10'010, 60.0, 16},
+      {10'000, 10'010, 60.0, 1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(QStringLiteral("%1 -> %2 at %3").arg(c.now).arg(c.target).arg(c.rate));

@@ -144,6 +144,7 @@ TEST_F(RuleLoad, WeekdayListIsParsedUpToTheFirstBadPiece) {
 }
 
 TEST_F(RuleLoad, DateTimeThatDoesNotParseEndsTheLoadAtThatKey) {
+  qvtest::ExpectLevel0(QStringLiteral("TReminderLoad.Load: "));
   LogCapture log;
   TReminderItem rule;
   const TReminderItem fresh;

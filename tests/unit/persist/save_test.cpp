@@ -200,6 +200,7 @@ TEST_F(RuleSave, SingleKeyWritersWriteOnlyTheirKeysAndAllocateAnId) {
 }
 
 TEST_F(RuleSave, FailedWritesAreLoggedAndReported) {
+  qvtest::ExpectLevel0(QStringLiteral("TMemIniFile.UpdateFile: "));
   LogCapture log;
   TReminderItem rule;
   rule.sIniFile = dir.File(QStringLiteral("missing/folder/reminder.ini"));
@@ -216,6 +217,7 @@ TEST_F(RuleSave, FailedWritesAreLoggedAndReported) {
 }
 
 TEST_F(RuleSave, RuleWhoseFileCannotBeWrittenKeepsRunning) {
+  qvtest::ExpectLevel0(QStringLiteral("TMemIniFile.UpdateFile: "));
   LogCapture log;
   TReminderItem rule;
   rule.sIniFile = dir.File(QStringLiteral("missing/reminder.ini"));
@@ -237,6 +239,7 @@ TEST_F(RuleSave, RuleWhoseFileCannotBeWrittenKeepsRunning) {
 }
 
 TEST_F(RuleSave, EraseRemovesOnlyTheRuleSection) {
+  qvtest::ExpectLevel0(QStringLiteral("TIniFile.EraseSection: "));
   Write("[r_3]\r\nObjectID=3\r\n[r_4]\r\nObjectID=4\r\n");
   TReminderItem rule;
   rule.sIniFile = file;

@@ -169,6 +169,8 @@ TEST_F(DamagedReminderFile, LoadsWhatItCanAndLogsWhatItSkipped) {
 }
 
 TEST_F(DamagedReminderFile, SavingOneReminderKeepsEveryOtherLineOfTheFile) {
+  qvtest::ExpectLevel0(QStringLiteral("TReminderLoad.Load: \"not a date\""));
+  qvtest::ExpectLevel0(QStringLiteral("TReminder.Load: rule section"));
   qvtest::WriteAll(Ini(), kDamaged);
   const TSnapshot before = Snapshot(Ini());
   const auto list = LoadAll();
@@ -206,6 +208,8 @@ TEST_F(DamagedReminderFile, SavingOneReminderKeepsEveryOtherLineOfTheFile) {
 }
 
 TEST_F(DamagedReminderFile, SavingTheReminderWithAnUnreadableRuleKeepsThatRuleSection) {
+  qvtest::ExpectLevel0(QStringLiteral("TReminderLoad.Load: \"not a date\""));
+  qvtest::ExpectLevel0(QStringLiteral("TReminder.Load: rule section"));
   qvtest::WriteAll(Ini(), kDamaged);
   const QStringList damagedRule = Snapshot(Ini()).value(QStringLiteral("r_20"));
   ASSERT_FALSE(damagedRule.isEmpty());
@@ -236,6 +240,8 @@ TEST_F(DamagedReminderFile, SavingTheReminderWithAnUnreadableRuleKeepsThatRuleSe
 // section of the other reminders, and its own rules it could not read, as the
 // cut file had them.
 TEST_F(DamagedReminderFile, FileCutAnywhereLoadsAndSavingKeepsWhatItCouldNotRead) {
+  qvtest::ExpectLevel0(QStringLiteral("TReminderLoad."));
+  qvtest::ExpectLevel0(QStringLiteral("TReminder.Load: rule section"));
   const QByteArray whole = "[1]\r\nOrderID=0\r\nMultiReminder=1\r\nReminderMessage=one#13two\r\n"
                            "[r_11]\r\nObjectID=11\r\nParentObjectID=1\r\nReminderType=5\r\n"
                            "RunDateTime=45400.375\r\nStartEventTime=45000.25\r\n"

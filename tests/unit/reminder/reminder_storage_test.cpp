@@ -402,6 +402,9 @@ TEST_F(ReminderStorage, ClearHistoryEmptiesEveryRule) {
 }
 
 TEST_F(ReminderStorage, FailuresAreLoggedUnderTheOperation) {
+  qvtest::ExpectLevel0(QStringLiteral("TMemIniFile.UpdateFile: "));
+  qvtest::ExpectLevel0(QStringLiteral("TReminder.Save: cannot write"));
+  qvtest::ExpectLevel0(QStringLiteral("TMemIniFile.Reload: "));
   TReminder r;
   r.sIniFile.clear();
   EXPECT_EQ(r.Save(), TOpResult::Failed);

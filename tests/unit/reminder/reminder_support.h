@@ -198,25 +198,8 @@ private:
   }
 };
 
-// Every log line as "<level> <text>".
-struct TLogCapture {
-  QStringList lines;
-  TLogSink previous;
-  TLogCapture() {
-    previous = SetLogSink(
-        [this](const QString &m, TLogType t, TLogMessageTypes) {
-          lines << QString::number(int(t)) + u' ' + m;
-        },
-        4);
-  }
-  ~TLogCapture() { SetLogSink(previous, previous ? 4 : -1); }
-  bool Contains(const QString &part) const {
-    for (const QString &l : lines)
-      if (l.contains(part))
-        return true;
-    return false;
-  }
-};
+// Every log line as "<level> <text>" (the shared capture).
+using TLogCapture = qvtest::TLogCapture;
 
 // A fixed local time (UTC zone) for the test's lifetime, moved by hand.
 struct TFixedClock {

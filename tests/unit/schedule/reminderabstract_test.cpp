@@ -214,6 +214,7 @@ TEST_F(RunDecision, TickLogsItsComputationsAndDropsMilliseconds) {
 }
 
 TEST_F(RunDecision, FailingTickAnswersMinusOneAndLogs) {
+  qvtest::ExpectLevel0(QStringLiteral("TReminderAbstract.Execute: broken rule"));
   TScriptedRule r;
   r.bThrow = true;
   TLogCapture log(0);
