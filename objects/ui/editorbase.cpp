@@ -1,0 +1,51 @@
+#include "objects/ui/editorbase.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TformObjectEdit::TformObjectEdit(QWidget *parent) : TCommonDialog(parent) {
+  setModal(true);
+  auto *layout = new QVBoxLayout(this);
+  Content = new QVBoxLayout;
+  layout->addLayout(Content, 1);
+  Buttons = new QHBoxLayout;
+  Buttons->addStretch();
+  btOK = new QPushButton(this);
+  btOK->setDefault(true);
+  btCancel = new QPushButton(this);
+  btApply = new QPushButton(this);
+  Buttons->addWidget(btOK);
+  Buttons->addWidget(btCancel);
+  Buttons->addWidget(btApply);
+  layout->addLayout(Buttons);
+  connect(btOK, &QPushButton::clicked, this, &TformObjectEdit::OK);
+  connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btApply, &QPushButton::clicked, this, &TformObjectEdit::Apply);
+}
+
+void TformObjectEdit::Translate() {
+  btOK->setText(Tr(3242, QStringLiteral("OK")));
+  btCancel->setText(Tr(3243, QStringLiteral("Cancel")));
+  btApply->setText(Tr(3244, QStringLiteral("&Apply")));
+}
+
+void TformObjectEdit::OK() {
+  if (SaveData())
+    accept();
+}
+
+void TformObjectEdit::Apply() {
+  if (!SaveData())
+    return;
+  bApplied = true;
+  AfterApply();
+}
+
+void TformObjectEdit::done(int r) {
+  TUpdateGuard closing(bUnLoading);
+  Closing();
+  if (bApplied && r == QDialog::Rejected)
+    r = QDialog::Accepted;
+  TCommonDialog::done(r);
+}
