@@ -158,49 +158,5 @@ public:
   TStayOnTopCancel &operator=(const TStayOnTopCancel &) = delete;
 };
 
-// The password prompt.
-class TformEnterPassword : public TCommonDialog {
-  Q_OBJECT
-public:
-  TformEnterPassword(const QString &sCaption, const QString &sText, QWidget *parent = nullptr);
-  void Translate() override;
-  QString Password() const;
-
-  QLabel *lbText = nullptr;
-  QLineEdit *edPassword = nullptr;
-  QPushButton *btOK = nullptr;
-  QPushButton *btCancel = nullptr;
-};
-
-// Version, the maker's addresses and the way to the System Info window.
-class TformAbout : public TCommonDialog {
-  Q_OBJECT
-public:
-  explicit TformAbout(QWidget *parent = nullptr);
-  void Translate() override;
-
-  QLabel *lbVersion = nullptr;
-  QLabel *lbDescription = nullptr;
-  QLabel *lbWebCaption = nullptr;
-  QLabel *lbWeb = nullptr;
-  QLabel *lbMailCaption = nullptr;
-  QLabel *lbMail = nullptr;
-  QLabel *lbSystemInfo = nullptr;
-  QPushButton *btOK = nullptr;
-};
-
-// "OS Version", "Application Path" and "Data Path", with "Copy".
-class TformSystemInfo : public TCommonDialog {
-  Q_OBJECT
-public:
-  explicit TformSystemInfo(QWidget *parent = nullptr);
-  void Translate() override;
-  QStringList Lines() const { return slLines; }
-
-  QPlainTextEdit *mmInfo = nullptr;
-  QPushButton *btOK = nullptr;
-  QPushButton *btCopy = nullptr;
-
-private:
-  QStringList slLines;
-};
+// The password prompt, the About window and the System Info window.
+#include "app/ui/aboutbox.h"
