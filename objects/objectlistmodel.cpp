@@ -6,6 +6,8 @@
 
 #include <exception>
 
+QString TListText::Text() const { return Tr(iID, sDefault); }
+
 TObjectListModel::TObjectListModel(TObjectRegistry &A_Registry, std::vector<TListColumn> A_Columns,
                                    QObject *parent)
     : QAbstractTableModel(parent), Registry(A_Registry), ColumnTable(std::move(A_Columns)) {
@@ -150,7 +152,7 @@ QVariant TObjectListModel::headerData(int iSection, Qt::Orientation Orientation,
   if (Orientation != Qt::Horizontal || iSection < 0 || iSection >= columnCount())
     return {};
   const TListColumn &col = ColumnTable[size_t(iSection)];
-  const QString sName = Tr(col.iTextID, col.sText);
+  const QString sName = col.Name.Text();
   switch (role) {
   case Qt::DisplayRole:
     // State columns show their picture; their name is the hint.

@@ -14,13 +14,22 @@
 
 class TObjectRegistry;
 
+// A text of the frame's tables: its translation number and its English
+// default, translated when it is shown (Text).
+struct TListText {
+  int iID = 0;
+  QString sDefault;
+  QString Text() const;
+};
+// Writes a table's text (the translation tests find its number here).
+inline TListText TrText(int iID, const QString &sDefault) { return {iID, sDefault}; }
+
 // One column of a list.
 struct TListColumn {
   enum TKind { Title, Event, State };
   TKind Kind = Title;
-  int iTextID = 0;   // the column's name (translation number) ...
-  QString sText;     // ... and its English default
-  int iState = -1;   // State: the object's state index (TListedObject::StateOf)
+  TListText Name;  // the column's name
+  int iState = -1; // State: the object's state index (TListedObject::StateOf)
 };
 
 class TObjectListModel : public QAbstractTableModel {

@@ -414,60 +414,49 @@ void TObjectRegistry::TickObjects(const std::vector<TListedObject *> &Due, bool 
     AnimationTimer->start();
 }
 
-void TObjectRegistry::Tick() {
+void TObjectRegistry::RunTick(bool bAll) {
   if (bInTick)
     return;
   try {
     bInTick = true;
     TBusy busy(*this);
-    // Due instants are kept to the millisecond (and a little below).
-    const TDateTime now = qv::Now() + qv::OneMSec;
     std::vector<TListedObject *> due;
-    while (!Queue.empty() && Queue.begin()->first <= now) {
-      TListedObject *o = Queue.begin()->second;
-      QueuePlace.erase(o);
-      Queue.erase(Queue.begin());
-      due.push_back(o);
-    }
-    // In list order.
-    if (due.size() > 1) {
-      const QSet<const TListedObject *> wanted(due.begin(), due.end());
-      due.clear();
+    if (bAll) {
+      // Every object, and the queue rebuilt from what their ticks leave.
+      Queue.clear();
+      QueuePlace.clear();
+      due.reserve(Objects.size());
       for (const auto &o : Objects)
-        if (wanted.contains(o.get()))
-          due.push_back(o.get());
+        due.push_back(o.get());
+    } else {
+      // Due instants are kept to the millisecond (and a little below).
+      const TDateTime now = qv::Now() + qv::OneMSec;
+      while (!Queue.empty() && Queue.begin()->first <= now) {
+        TListedObject *o = Queue.begin()->second;
+        QueuePlace.erase(o);
+        Queue.erase(Queue.begin());
+        due.push_back(o);
+      }
+      // In list order.
+      if (due.size() > 1) {
+        const QSet<const TListedObject *> wanted(due.begin(), due.end());
+        due.clear();
+        for (const auto &o : Objects)
+          if (wanted.contains(o.get()))
+            due.push_back(o.get());
+      }
     }
-    TickObjects(due, false);
-    bInTick = false;
-    ScheduleTicker();
+    TickObjects(due, bAll);
   } catch (const std::exception &e) {
-    bInTick = false;
     LogFailure("ExecuteReminders", QString::fromUtf8(e.what()));
-    ScheduleTicker();
   }
+  bInTick = false;
+  ScheduleTicker();
 }
 
-void TObjectRegistry::Wake() {
-  if (bInTick)
-    return;
-  try {
-    bInTick = true;
-    TBusy busy(*this);
-    Queue.clear();
-    QueuePlace.clear();
-    std::vector<TListedObject *> all;
-    all.reserve(Objects.size());
-    for (const auto &o : Objects)
-      all.push_back(o.get());
-    TickObjects(all, true);
-    bInTick = false;
-    ScheduleTicker();
-  } catch (const std::exception &e) {
-    bInTick = false;
-    LogFailure("ExecuteReminders", QString::fromUtf8(e.what()));
-    ScheduleTicker();
-  }
-}
+void TObjectRegistry::Tick() { RunTick(false); }
+
+void TObjectRegistry::Wake() { RunTick(true); }
 
 void TObjectRegistry::AnimationStep() {
   try {

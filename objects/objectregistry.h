@@ -144,6 +144,8 @@ private:
   void Dispose(int iRow);
   void FreeDisposed();
   void ScheduleTicker();
+  // The tick of the due objects, or (bAll) of every object.
+  void RunTick(bool bAll);
   void TickObjects(const std::vector<TListedObject *> &Due, bool bAll);
   void Enqueue(TListedObject *Object);
   void Unschedule(TListedObject *Object);

@@ -3,6 +3,7 @@
 #include "app/ui/linkbutton.h"
 #include "app/ui/services.h"
 #include "core/resourcestrings.h"
+#include "objects/objectlistmodel.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -78,12 +79,16 @@ TframeAlerts::TframeAlerts(QWidget *parent) : TCommonForm(parent) {
 }
 
 void TframeAlerts::Translate() {
-  cbShowMessage->setText(Tr(3235, QStringLiteral("Show &message")));
-  btEditMessage->setText(Tr(3236, QStringLiteral("Edit message window")));
-  cbEnableActions->setText(Tr(3237, QStringLiteral("Enable a&ctions")));
-  cbEnableSound->setText(Tr(3238, QStringLiteral("Enable &sound")));
-  btPlaySound->setText(Tr(3239, QStringLiteral("Play sound")));
-  btStopSound->setText(Tr(3240, QStringLiteral("Stop playing sound")));
+  const std::pair<QAbstractButton *, TListText> texts[] = {
+      {cbShowMessage, TrText(3235, QStringLiteral("Show &message"))},
+      {btEditMessage, TrText(3236, QStringLiteral("Edit message window"))},
+      {cbEnableActions, TrText(3237, QStringLiteral("Enable a&ctions"))},
+      {cbEnableSound, TrText(3238, QStringLiteral("Enable &sound"))},
+      {btPlaySound, TrText(3239, QStringLiteral("Play sound"))},
+      {btStopSound, TrText(3240, QStringLiteral("Stop playing sound"))},
+  };
+  for (const auto &[button, text] : texts)
+    button->setText(text.Text());
 }
 
 void TframeAlerts::Changed() {

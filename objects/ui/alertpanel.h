@@ -52,18 +52,19 @@ public:
   std::function<void()> OnPlaySound;
   std::function<void()> OnStopSound;
 
+  // The message: its switch, its text and the link to the window's look.
   QCheckBox *cbShowMessage = nullptr;
   QPlainTextEdit *mmMessage = nullptr;
   QPushButton *btEditMessage = nullptr;
+  // The actions: their switch and their summary (a link to their editor).
   QCheckBox *cbEnableActions = nullptr;
   QPushButton *btActions = nullptr;
+  // The sound: its switch, its file (a link to the file dialog), play and stop.
   QCheckBox *cbEnableSound = nullptr;
-  QPushButton *btSoundFile = nullptr;
-  QPushButton *btPlaySound = nullptr;
-  QPushButton *btStopSound = nullptr;
+  QPushButton *btSoundFile = nullptr, *btPlaySound = nullptr, *btStopSound = nullptr;
 
 private:
+  bool bShowing = false; // the values are being shown: no change is reported
   void Changed();
   void UpdateEnabling();
-  bool bShowing = false;
 };

@@ -11,17 +11,15 @@ TformObjectEdit::TformObjectEdit(QWidget *parent) : TCommonDialog(parent) {
   layout->addLayout(Content, 1);
   Buttons = new QHBoxLayout;
   Buttons->addStretch();
-  btOK = new QPushButton(this);
+  const std::pair<QPushButton **, void (TformObjectEdit::*)()> buttons[] = {
+      {&btOK, &TformObjectEdit::OK}, {&btCancel, &QDialog::reject}, {&btApply, &TformObjectEdit::Apply}};
+  for (const auto &[button, handler] : buttons) {
+    *button = new QPushButton(this);
+    Buttons->addWidget(*button);
+    connect(*button, &QPushButton::clicked, this, handler);
+  }
   btOK->setDefault(true);
-  btCancel = new QPushButton(this);
-  btApply = new QPushButton(this);
-  Buttons->addWidget(btOK);
-  Buttons->addWidget(btCancel);
-  Buttons->addWidget(btApply);
   layout->addLayout(Buttons);
-  connect(btOK, &QPushButton::clicked, this, &TformObjectEdit::OK);
-  connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(btApply, &QPushButton::clicked, this, &TformObjectEdit::Apply);
 }
 
 void TformObjectEdit::Translate() {

@@ -22,8 +22,6 @@
 #include <QVBoxLayout>
 #include <exception>
 
-QString TListText::Text() const { return Tr(iID, sDefault); }
-
 namespace {
 
 // The list's rows as the view shows them: the states become their pictures,

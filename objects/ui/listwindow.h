@@ -27,13 +27,6 @@ class QTreeView;
 class QVBoxLayout;
 class TSecondTicker;
 
-// A translated text: its number and its English default.
-struct TListText {
-  int iID = 0;
-  QString sDefault;
-  QString Text() const;
-};
-
 // What a kind gives its list window.
 struct TListSetup {
   QString sObjectName; // the window's object name ("formReminderList")

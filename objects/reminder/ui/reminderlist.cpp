@@ -30,20 +30,20 @@ TListSetup ReminderListSetup(QObject *Owner) {
   };
   using C = TListColumn;
   setup.Columns = {
-      {C::Title, 3000, QStringLiteral("Reminder")},
-      {C::Event, 3001, QStringLiteral("Next run")},
-      {C::State, 3002, QStringLiteral("Enabled"), TReminder::stEnabled},
-      {C::State, 3003, QStringLiteral("Message"), TReminder::stMessage},
-      {C::State, 3004, QStringLiteral("Countdown"), TReminder::stCountdown},
-      {C::State, 3005, QStringLiteral("Sound"), TReminder::stSound},
-      {C::State, 3006, QStringLiteral("Actions"), TReminder::stActions},
+      {C::Title, TrText(3000, QStringLiteral("Reminder"))},
+      {C::Event, TrText(3001, QStringLiteral("Next run"))},
+      {C::State, TrText(3002, QStringLiteral("Enabled")), TReminder::stEnabled},
+      {C::State, TrText(3003, QStringLiteral("Message")), TReminder::stMessage},
+      {C::State, TrText(3004, QStringLiteral("Countdown")), TReminder::stCountdown},
+      {C::State, TrText(3005, QStringLiteral("Sound")), TReminder::stSound},
+      {C::State, TrText(3006, QStringLiteral("Actions")), TReminder::stActions},
   };
   setup.States = {
-      {TStateIcon::Enabled, {3010, QStringLiteral("E&nable reminder")}},
-      {TStateIcon::Message, {3011, QStringLiteral("Show &message")}},
-      {TStateIcon::Countdown, {3012, QStringLiteral("Show c&ountdown")}},
-      {TStateIcon::Sound, {3013, QStringLiteral("Enable &sound")}},
-      {TStateIcon::Actions, {3014, QStringLiteral("Enable ac&tions")}},
+      {TStateIcon::Enabled, TrText(3010, QStringLiteral("E&nable reminder"))},
+      {TStateIcon::Message, TrText(3011, QStringLiteral("Show &message"))},
+      {TStateIcon::Countdown, TrText(3012, QStringLiteral("Show c&ountdown"))},
+      {TStateIcon::Sound, TrText(3013, QStringLiteral("Enable &sound"))},
+      {TStateIcon::Actions, TrText(3014, QStringLiteral("Enable ac&tions"))},
   };
   // The editor is found when it is wanted: it may be installed later.
   setup.HasEditor = [] { return bool(ReminderListServices().EditReminder); };
@@ -51,16 +51,16 @@ TListSetup ReminderListSetup(QObject *Owner) {
     const auto &edit = ReminderListServices().EditReminder;
     return edit && edit(static_cast<TReminder &>(Object), iMode, Parent);
   };
-  setup.Add = {3020, QStringLiteral("&Add...")};
-  setup.EditButton = {3021, QStringLiteral("&Edit")};
-  setup.Copy = {3022, QStringLiteral("&Copy")};
-  setup.Delete = {3023, QStringLiteral("&Delete...")};
-  setup.MoveUpHint = {3024, QStringLiteral("Move reminder up")};
-  setup.MoveDownHint = {3025, QStringLiteral("Move reminder down")};
-  setup.MenuMoveUp = {3030, QStringLiteral("Move &Up")};
-  setup.MenuMoveDown = {3031, QStringLiteral("Move Do&wn")};
-  setup.MenuRefresh = {3034, QStringLiteral("&Refresh")};
-  setup.DeleteQuestion = {3040, QStringLiteral("Do you want to delete selected reminder")};
+  setup.Add = TrText(3020, QStringLiteral("&Add..."));
+  setup.EditButton = TrText(3021, QStringLiteral("&Edit"));
+  setup.Copy = TrText(3022, QStringLiteral("&Copy"));
+  setup.Delete = TrText(3023, QStringLiteral("&Delete..."));
+  setup.MoveUpHint = TrText(3024, QStringLiteral("Move reminder up"));
+  setup.MoveDownHint = TrText(3025, QStringLiteral("Move reminder down"));
+  setup.MenuMoveUp = TrText(3030, QStringLiteral("Move &Up"));
+  setup.MenuMoveDown = TrText(3031, QStringLiteral("Move Do&wn"));
+  setup.MenuRefresh = TrText(3034, QStringLiteral("&Refresh"));
+  setup.DeleteQuestion = TrText(3040, QStringLiteral("Do you want to delete selected reminder"));
   setup.iHelpTopic = TformReminderList::iHelpTopic;
   return setup;
 }
@@ -82,11 +82,11 @@ TformReminderList::TformReminderList(QWidget *parent)
     for (const QString &section : Ini.ReadSections()) {
       if (!section.startsWith(QStringLiteral("r_"), Qt::CaseInsensitive))
         continue;
-      const int parent = Ini.ReadInteger(section, QStringLiteral("ParentObjectID"), -1);
-      if (!ids.contains(parent))
+      const int iParent = Ini.ReadInteger(section, QStringLiteral("ParentObjectID"), -1);
+      if (!ids.contains(iParent))
         AddToLog(QStringLiteral("TformReminderList.LoadList: rule section ") + section +
                      QStringLiteral(" belongs to no reminder (ParentObjectID ") +
-                     QString::number(parent) + QStringLiteral("); it is skipped and kept in the file"),
+                     QString::number(iParent) + QStringLiteral("); it is skipped and kept in the file"),
                  ltLevel2, ltDontShowMessage);
     }
   };
