@@ -1,8 +1,8 @@
 #pragma once
 // What a reminder needs from the program around it: its two windows (the
 // message window and the countdown window), the sound player, and the ways to
-// open links and documents, start programs and run scripts. The user interface
-// installs its host at start (SetReminderHost); without one, the built-in host
+// open links and documents, start programs and run scripts. The composition
+// root (app/main.cpp) installs its host at start (SetReminderHost); without one, the built-in host
 // creates no windows, plays no sound, runs no scripts, but still starts
 // programs and opens documents and links through the desktop's opener.
 //
