@@ -1,6 +1,8 @@
 #include "app/global.h"
 
 #include "core/inifile.h"
+#include "core/objectid.h"
+#include "platform/sessioninfo.h"
 #include "schedule/interval.h"
 #include "settings/optionsdata.h"
 
@@ -37,6 +39,20 @@ TformGlobal::TformGlobal() {
   sComputerName = QSysInfo::machineHostName();
   OptionsData = std::make_unique<TOptionsData>();
   dtUserLogin = qv::Now() - qv::TickCount() / 1000.0 / 86400.0;
+  // The settings find the running program's files and options here.
+  TOptionsPlace &place = OptionsPlace();
+  place.GlobalIni = [] { return formGlobal ? formGlobal->GetGlobalIni() : QString(); };
+  place.HolidayConfigIni = [] {
+    return formGlobal ? formGlobal->GetHolidayConfigIni() : QString();
+  };
+  place.LogLevel = [] { return formGlobal ? formGlobal->iLogLevel : -1; };
+  place.Options = []() -> const TOptionsData * {
+    return formGlobal ? formGlobal->OptionsData.get() : nullptr;
+  };
+  // The schedule's "user log-on" start event reads the instant kept here.
+  SetLogonTimeSource([] {
+    return formGlobal ? formGlobal->dtUserLogin : qv::Now() - qv::TickCount() / 1000.0 / 86400.0;
+  });
 }
 
 TformGlobal::~TformGlobal() {
@@ -126,37 +142,7 @@ bool TformGlobal::CopyDefaultDataFile(const QString &sFileName) {
 }
 
 int TformGlobal::GetObjectID(const TCustomIniFile *Ini, const QString &sPrefix) {
-  if (!Ini)
-    return 0;
-  try {
-    ::AddToLog(QStringLiteral("ReminderEdit.GetObjectID..."), ltLevel3, ltDontShowMessage);
-    const QString prefix = sPrefix.toLower();
-    int largest = 0;
-    const QStringList sections = Ini->ReadSections();
-    for (const QString &section : sections) {
-      QString name = section.toLower();
-      if (!prefix.isEmpty()) {
-        if (!name.startsWith(prefix))
-          continue;
-        name = name.mid(prefix.size());
-      }
-      bool ok = false;
-      const int value = name.toInt(&ok);
-      if (ok && value > largest)
-        largest = value;
-    }
-    ::AddToLog(QStringLiteral("ReminderEdit.GetObjectID done"), ltLevel3, ltDontShowMessage);
-    if (largest == 2147483647) {
-      ::AddToLog(QStringLiteral("TformGlobal.GetObjectID: no free ID in ") + Ini->FileName(),
-                 ltLevel0, ltDontShowMessage);
-      return -1;
-    }
-    return largest + 1;
-  } catch (const std::exception &e) {
-    ::AddToLog(QStringLiteral("TformGlobal.GetObjectID: ") + QString::fromUtf8(e.what()), ltLevel0,
-               ltDontShowMessage);
-    return -1;
-  }
+  return NextObjectID(Ini, sPrefix);
 }
 
 bool TformGlobal::Init(const QStringList &Arguments, const TFolderSources &Folders) {

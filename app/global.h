@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "app/services_model.h"
 #include "core/intervalrecord.h"
+#include "platform/folders.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,14 +15,6 @@
 
 class TOptionsData;
 class TCustomIniFile;
-
-// Where the program looks for its folders; the platform layer fills it in.
-struct TFolderSources {
-  QString sProgramFolder;   // read-only material (languages, sounds, skins...), trailing separator
-  QString sExeFolder;       // folder of the executable ("startup.ini", $APPPATH$); empty: sProgramFolder
-  QString sPerUserFolder;   // per-user data folder root (XDG data home), may be empty
-  QString sLocalAppData;    // local (non-roaming) per-user folder for hand-off files
-};
 
 class TformGlobal {
 public:

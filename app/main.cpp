@@ -1,24 +1,36 @@
-// Process entry: hand-off, single instance, then the hidden main window, the
-// services object and the message loop.
+// Process entry and the program's composition root: hand-off, single
+// instance, then the concrete parts of this desktop (hotkeys, session watch,
+// clock watch, sound output, system actions, secret store, session
+// information, desktop windows, floating-window shapes, clock setting, mail)
+// are created here and handed down through their platform/
+// interfaces; the hidden main window, the services object and the message
+// loop follow. No other place creates them.
 
 #include "app/global.h"
+#include "app/soundcommand.h"
 #include "app/unhandled.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/services.h"
 #include "app/ui/singleinstance.h"
+#include "floating/ui/sticklist.h"
 #include "maintenance/maintenancecommand.h"
 #include "maintenance/ui/maintenanceactions.h"
-#include "objects/reminder/ui/reminderedit.h"
-#include "objects/reminder/ui/reminderlist.h"
+#include "objects/reminder/ui/reminderhost_ui.h"
+#include "objects/objectregistry.h"
+#include "objects/reminder/ui/reminderkind.h"
 #include "platform/displaysession.h"
 #include "platform/folders.h"
 #include "platform/handoff.h"
+#include "platform/linux/logindactions.h"
 #include "platform/linux/secretstore_libsecret.h"
-#include "platform/linux/soundcommand.h"
+#include "platform/linux/sessionwatch.h"
 #include "platform/linux/timedatedclock.h"
+#include "platform/linux/timerfdclockwatch.h"
+#include "platform/linux/soundpulse.h"
 #include "platform/linux/unixsignals.h"
+#include "platform/linux/x11desktopwindows.h"
 #include "platform/linux/x11floatingwindow.h"
-#include "floating/ui/sticklist.h"
+#include "platform/linux/x11hotkeys.h"
 #include "platform/linux/x11sessioninfo.h"
 #include "platform/linux/xdgemail.h"
 #include "schedule/nextruns.h"
@@ -28,6 +40,56 @@
 
 #include <QApplication>
 #include <QTextStream>
+
+namespace {
+
+// The parts of this desktop that live for the whole run, installed while
+// this object lives.
+struct TDesktopParts {
+  TX11SessionInfo SessionInfo;
+  TX11DesktopWindows Windows;
+  TPulseSoundPlayer Sound;
+  TLogindActions SystemActions;
+  TX11FloatingWindow FloatingWindow;
+  TTimedatedClockSetter ClockSetter;
+  TXdgEmailClient MailClient;
+  TReminderHostUI ReminderHost;
+
+  TDesktopParts() {
+    SetSessionInfo(&SessionInfo);
+    SetDesktopWindows(&Windows);
+    SetSoundPlayer(&Sound);
+    SetSystemActions(&SystemActions);
+    // Floating windows: out of the taskbar, window shapes, the compositor test.
+    SetFloatingWindowPlatform(&FloatingWindow);
+    // systemd-timedated sets the clock.
+    SetClockSetter(&ClockSetter);
+    // The desktop's mail program takes the bug report.
+    SetMailClient(&MailClient);
+    // The desktop's keyring holds the proxy password.
+    SetSecretStore(&SystemSecretStore());
+    ReminderHost.ScriptRunner = [](const QString &sScript, int iObjectID, bool bCalledManual) {
+      if (TformMainControlCenter *center = TformMainControlCenter::Instance())
+        center->RunScript(sScript, iObjectID, bCalledManual);
+    };
+    SetReminderHost(&ReminderHost);
+  }
+  ~TDesktopParts() {
+    SetReminderHost(nullptr);
+    SetSecretStore(nullptr);
+    SetMailClient(nullptr);
+    SetClockSetter(nullptr);
+    SetFloatingWindowPlatform(nullptr);
+    SetSystemActions(nullptr);
+    SetSoundPlayer(nullptr);
+    SetDesktopWindows(nullptr);
+    SetSessionInfo(nullptr);
+  }
+  TDesktopParts(const TDesktopParts &) = delete;
+  TDesktopParts &operator=(const TDesktopParts &) = delete;
+};
+
+} // namespace
 
 int main(int argc, char *argv[]) {
   // The next-runs listing is a command for users and scripts: no window, no instance test.
@@ -40,9 +102,9 @@ int main(int argc, char *argv[]) {
   if (argc > 1 && qstrcmp(argv[1], "--play-sound") == 0) {
     QCoreApplication core(argc, argv);
     QTextStream out(stdout), err(stderr);
-    return RunPlaySoundCommand(core.arguments().mid(2), out, err);
+    TPulseSoundPlayer player;
+    return RunPlaySoundCommand(core.arguments().mid(2), player, out, err);
   }
-  const QString sDisplayNote = ChooseDisplayPlatform();
   // Backup and restore of the settings for scripts: no window, no instance test.
   QStringList rawArguments;
   for (int i = 1; i < argc; ++i)
@@ -53,6 +115,7 @@ int main(int argc, char *argv[]) {
     return RunMaintenanceCommand(core.arguments().mid(1),
                                  DefaultFolderSources(QCoreApplication::applicationDirPath()), out, err);
   }
+  const QString sDisplayNote = ChooseDisplayPlatform();
   QApplication::setOrganizationName(QStringLiteral("Marrowvane"));
   QApplication::setApplicationName(QStringLiteral("Quorvant"));
   TGuardedApplication<QApplication> app(argc, argv);
@@ -77,30 +140,28 @@ int main(int argc, char *argv[]) {
     return 1;
   }
 
+  TDesktopParts desktop;
   TformMain formMain;
   TformGlobal global;
   TGlobalServices services;
-  TX11SessionInfo sessionInfo;
-  SetSessionInfo(&sessionInfo);
-  // Floating windows: out of the taskbar, window shapes, the compositor test.
-  TX11FloatingWindow floatingWindow;
-  SetFloatingWindowPlatform(&floatingWindow);
+  formMain.HotKeys = std::make_unique<TX11HotKeys>();
+  // The objects sleep until their next due instant: a setting of the clock,
+  // a wake from sleep and a log-on make them look again at once.
+  auto session = std::make_unique<TSessionWatch>();
+  session->SetOnResumed(WakeAllRegistries);
+  formMain.SessionEvents = std::move(session);
+  TTimerFdClockWatch clockWatch;
+  clockWatch.SetOnClockSet(WakeAllRegistries);
+  clockWatch.Start();
+  InstallQuitSignals([&formMain] { formMain.CloseApp(); });
+  // The floating windows follow the stay-on-top and transparency options.
   QObject::connect(&services, &TGlobalServices::ApplyStayOnTopOptions, &services,
                    [] { TformStickList::Instance().ApplyOptionsToFormList(); });
-  // The desktop's keyring holds the proxy password.
-  SetSecretStore(&SystemSecretStore());
-  // systemd-timedated sets the clock.
-  TTimedatedClockSetter clockSetter;
-  SetClockSetter(&clockSetter);
-  InstallQuitSignals([&formMain] { formMain.CloseApp(); });
 
   // What the tray menu, the command messages and the notifications open.
   TMainWindowHooks &hooks = formMain.Hooks;
   hooks.ShowOptionsDialog = ShowOptionsDialog;
-  hooks.ApplyOptionsToApp = [] {
-    ApplyOptionsToApp();
-    TformStickList::Instance().ApplyOptionsToFormList();
-  };
+  hooks.ApplyOptionsToApp = ApplyOptionsToApp;
   hooks.ShowAbout = [&services] { services.ShowAbout(); };
   hooks.ShowHelp = [&services](int iContextID) { services.ShowHelp(iContextID); };
   hooks.ShowQuickstart = [&services] { services.ShowQuickstart(); };
@@ -110,15 +171,14 @@ int main(int argc, char *argv[]) {
   hooks.DeInitMainControlCenter = DeInitMainControlCenter;
   hooks.ShowQuickTask = ShowQuickTask;
   hooks.QueryEndSession = MainControlCenterQueryEndSession;
+  hooks.LoggedOn = WakeAllRegistries;
   hooks.SynchronizeTime = [] { ShowSynchronizeTime(); };
-  TXdgEmailClient mailClient;
-  SetMailClient(&mailClient);
   TMaintenance maintenance;
   maintenance.InstallHooks(hooks);
-  ReminderListServices().EditReminder = [](TReminder &Reminder, int iMode, QWidget *Parent) {
-    return EditReminder(Parent, &Reminder, false, iMode) == QDialog::Accepted;
-  };
+  // The kinds of objects, in the order they load.
+  RegisterReminderKind();
 
+  // The data folder is marked as in use before its files are read.
   maintenance.Start(TformGlobal::ResolveDataFolder(arguments, folders));
   formMain.Init(arguments, folders);
   services.Init();
@@ -127,9 +187,5 @@ int main(int argc, char *argv[]) {
   const int result = formMain.bCloseRequested ? 0 : QApplication::exec();
   services.DeInit();
   formMain.DeInit();
-  SetSessionInfo(nullptr);
-  SetFloatingWindowPlatform(nullptr);
-  SetClockSetter(nullptr);
-  SetMailClient(nullptr);
   return result;
 }

@@ -102,7 +102,7 @@ struct ReminderFixture {
       if (!ok || id <= 0)
         continue;
       auto r = std::make_unique<TReminder>();
-      if (r->Load(id, &ini, false) == 1)
+      if (r->Load(id, &ini, false) == TOpResult::Done)
         list.push_back(std::move(r));
     }
     return list;

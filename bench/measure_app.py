@@ -3,7 +3,7 @@
 (Xvfb, openbox and trayer, from tests/e2e/desktop.py).
 
     python3 bench/measure_app.py build-release/quorvant [--start-count 1000]
-        [--idle-count 100] [--idle-seconds 60] [--runs 3] [--countdowns 0]
+        [--idle-count 1000] [--idle-seconds 60] [--runs 3] [--countdowns 0]
         [--order-offset 0]
 
 It writes a data folder with N reminders (one or two rules each, of different
@@ -16,9 +16,13 @@ kinds, none due while it measures) and reports:
     reminders;
   - CPU use (utime+stime of the process) and wake-ups (voluntary and
     involuntary context switches summed over all threads) while idle for
-    --idle-seconds with --idle-count reminders, per second.
-Targets: tray under 1 s, idle under 0.5 % of one core and about one wake-up per
-second. Python standard library only.
+    --idle-seconds with --idle-count reminders, per second: once with the
+    reminder list hidden (as the program starts) and once with it shown (the
+    Main Window on the reminder page, which the option "TaskbarButton" opens
+    at start).
+Targets: tray under 1 s; idle with the list hidden under 0.2 % of one core and
+under 0.2 wake-ups a second, with the list shown under 0.5 %. Python standard
+library only.
 """
 
 import argparse
@@ -88,11 +92,14 @@ def reminder_file(n, countdowns=0, order_offset=0):
     return "\r\n".join(lines) + "\r\n"
 
 
-def make_data(root, name, n, countdowns=0, order_offset=0):
+def make_data(root, name, n, countdowns=0, order_offset=0, shown=False):
     data = os.path.join(root, name)
     os.makedirs(data, exist_ok=True)
     with open(os.path.join(data, "qv.ini"), "w", newline="") as f:
-        f.write("[options]\r\nLogLevel=3\r\n")
+        # Shown: the Main Window has a taskbar button and opens at start, on
+        # the reminder page.
+        f.write("[options]\r\nLogLevel=3\r\n" +
+                ("TaskbarButton=1\r\n" if shown else ""))
     with open(os.path.join(data, "reminder.ini"), "w", newline="") as f:
         f.write(reminder_file(n, countdowns, order_offset))
     return data
@@ -179,9 +186,16 @@ def measure_start(d, exe, data, n):
     return tray_at, rss, None, None
 
 
-def measure_idle(d, exe, data, seconds):
+def main_window_shown(d):
+    found = d.x("xdotool", "search", "--onlyvisible", "--name", "^Quorvant Main Window$")
+    return bool(found.stdout.split())
+
+
+def measure_idle(d, exe, data, seconds, shown=False):
     app = d.start("-DataFolder", data, exe=exe)
     wait_for(lambda: tray_embedded(d), 60, what="the tray icon")
+    if shown:
+        wait_for(lambda: main_window_shown(d), 60, what="the Main Window")
     time.sleep(5)  # start-up work settles
     logs = lambda: sum(os.path.getsize(p) for p in glob.glob(os.path.join(data, "Log", "*")))
     c0, s0, t0, l0 = cpu_ticks(app.pid), switches(app.pid), time.monotonic(), logs()
@@ -208,7 +222,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("exe")
     ap.add_argument("--start-count", type=int, default=1000)
-    ap.add_argument("--idle-count", type=int, default=100)
+    ap.add_argument("--idle-count", type=int, default=1000)
     ap.add_argument("--idle-seconds", type=float, default=60)
     ap.add_argument("--countdowns", type=int, default=0,
                     help="reminders (of the first ones) with their countdown window on")
@@ -234,6 +248,9 @@ def main():
         idle_data = make_data(d.root, "idle", args.idle_count, args.countdowns)
         cpu, wakeups, per_thread, idle_rss, idle_loaded, log_rate = measure_idle(
             d, exe, idle_data, args.idle_seconds)
+        shown_data = make_data(d.root, "shown", args.idle_count, args.countdowns, shown=True)
+        s_cpu, s_wakeups, s_per_thread, _, _, _ = measure_idle(
+            d, exe, shown_data, args.idle_seconds, shown=True)
 
     print(f"quorvant: {exe}")
     print(f"reminder list: {'loaded ' + loaded if loaded else 'NOT loaded (no LoadList line in the log)'}"
@@ -248,13 +265,18 @@ def main():
               f"{', '.join(f'{t:.3f}' for t in list_times)}) | {args.start_count} | "
               f"{statistics.median(list_times):.3f} s | < 1 s |")
     print(f"| resident memory 3 s after the list loaded | {args.start_count} | {rss / 1024:.1f} MiB | - |")
-    print(f"| CPU while idle ({args.idle_seconds:.0f} s) | {args.idle_count} | {cpu:.3f} % of one core | < 0.5 % |")
-    print(f"| wake-ups while idle (context switches, all threads) | {args.idle_count} | {wakeups:.2f} /s | ~1 /s |")
+    print(f"| CPU while idle, list hidden ({args.idle_seconds:.0f} s) | {args.idle_count} | {cpu:.3f} % of one core | < 0.2 % |")
+    print(f"| wake-ups while idle, list hidden (context switches, all threads) | {args.idle_count} | {wakeups:.2f} /s | < 0.2 /s |")
+    print(f"| CPU while idle, list shown ({args.idle_seconds:.0f} s) | {args.idle_count} | {s_cpu:.3f} % of one core | < 0.5 % |")
+    print(f"| wake-ups while idle, list shown (context switches, all threads) | {args.idle_count} | {s_wakeups:.2f} /s | - |")
     print(f"| resident memory after the idle run | {args.idle_count} | {idle_rss / 1024:.1f} MiB | - |")
     print()
     print(f"reminder.ini with {args.start_count} reminders: {size / 1024:.0f} KiB; "
           f"log written while idle: {log_rate:.0f} bytes/s (LogLevel=3)")
-    print("wake-ups by thread (/s):", ", ".join(f"{name}[{tid}] {rate:.2f}" for rate, name, tid in per_thread))
+    print("wake-ups by thread, list hidden (/s):",
+          ", ".join(f"{name}[{tid}] {rate:.2f}" for rate, name, tid in per_thread))
+    print("wake-ups by thread, list shown (/s):",
+          ", ".join(f"{name}[{tid}] {rate:.2f}" for rate, name, tid in s_per_thread))
 
 
 if __name__ == "__main__":

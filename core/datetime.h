@@ -17,6 +17,8 @@ constexpr double OneSecond = 1.0 / 86400.0;
 constexpr double OneMinute = 1.0 / 1440.0;
 constexpr double OneHour = 1.0 / 24.0;
 constexpr double OneMSec = 1.0 / 86400000.0;
+// An instant no clock reaches: "never" for due times.
+constexpr double NeverDue = 1.0e7;
 
 // Whole-day part (towards zero, as the stored format defines) and time of day.
 TDateTime Trunc(TDateTime v);

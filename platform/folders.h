@@ -1,7 +1,15 @@
 #pragma once
 // Where the program's folders are on this system.
 
-#include "app/global.h"
+#include <QString>
+
+// Where the program looks for its folders.
+struct TFolderSources {
+  QString sProgramFolder;   // read-only material (languages, sounds, skins...), trailing separator
+  QString sExeFolder;       // folder of the executable ("startup.ini", $APPPATH$); empty: sProgramFolder
+  QString sPerUserFolder;   // per-user data folder root (XDG data home), may be empty
+  QString sLocalAppData;    // local (non-roaming) per-user folder for hand-off files
+};
 
 // The executable's folder (given), the folder of the read-only material (an
 // installed share folder beside the executable's prefix when it holds the

@@ -1,8 +1,8 @@
 #pragma once
 // The desktop's secret store: where passwords live instead of the settings
-// files. The program talks to one store through this interface; the platform
-// layer installs the system's store at start (platform/linux/secretstore_libsecret.h),
-// tests install a fake. Without an installed store there is none: secrets are
+// files. The program talks to one store through this interface; the
+// composition root installs the system's store at start
+// (platform/linux/secretstore_libsecret.h), tests install a fake. Without an installed store there is none: secrets are
 // then kept in memory for the running session only.
 
 #include <QString>

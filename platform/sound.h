@@ -1,7 +1,7 @@
 #pragma once
 // The sound output: plays one WAV or MP3 file at a time. The services object
 // decides when to play (and logs it); the desktop implementation is installed
-// by the user interface at start, tests install fakes.
+// by the composition root at start, tests install fakes.
 
 #include <QString>
 

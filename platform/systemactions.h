@@ -1,8 +1,8 @@
 #pragma once
 // The system actions a reminder can take when it fires: power off, reboot, end
 // the user's session, lock it, and put the display into low-power mode. The
-// desktop implementation (logind and the X server) is installed by the user
-// interface; tests install fakes. Until one is installed every action answers
+// desktop implementation (logind and the X server) is installed by the
+// composition root; tests install fakes. Until one is installed every action answers
 // false with a reason.
 
 #include <QString>

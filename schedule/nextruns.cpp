@@ -273,7 +273,7 @@ int RunNextRunsCommand(const QStringList &args, QTextStream &out, QTextStream &e
   for (int id : ruleIDs) {
     auto rule = std::make_unique<TReminderItem>();
     rule->sIniFile = a.sFile;
-    if (rule->Load(id, &ini) != 1) {
+    if (rule->Load(id, &ini) != TOpResult::Done) {
       err << "quorvant --next-runs: rule section \"" << TReminderLoad::SectionName(id) << "\" in "
           << a.sFile << " could not be read\n";
       err.flush();

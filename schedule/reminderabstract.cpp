@@ -150,7 +150,7 @@ void TReminderAbstract::RefreshInterval(TDateTime dtNow) {
   GetDateTimeInterval(irDateTimeInterval, dtNow, dtNextMainRun);
 }
 
-int TReminderAbstract::Execute(TDateTime dtValue) {
+TOpResult TReminderAbstract::Execute(TDateTime dtValue) {
   try {
     const TDateTime dtNow = WholeSeconds(dtValue);
     auto logExecute = [&](const char *sPrefix, const char *sNext) {
@@ -167,13 +167,13 @@ int TReminderAbstract::Execute(TDateTime dtValue) {
       logExecute("Execute1: now=", "next run=");
     }
     if (!bObjectActive)
-      return 0;
+      return TOpResult::Nothing;
 
     RefreshInterval(dtNow);
 
     if (IsTimeToRemindIn(dtNow)) {
       UpdateHistory(dtNow);
-      return 1;
+      return TOpResult::Done;
     }
     if (IsTimeToRunReminder(dtNow)) {
       IncreaseRunCount();
@@ -183,12 +183,12 @@ int TReminderAbstract::Execute(TDateTime dtValue) {
       RefreshInterval(dtNow);
       UpdateHistory(dtNow);
       SaveLastEdited(dtNow);
-      return 1;
+      return TOpResult::Done;
     }
-    return 0;
+    return TOpResult::Nothing;
   } catch (const std::exception &e) {
     AddToLog(QStringLiteral("TReminderAbstract.Execute: ") + QString::fromUtf8(e.what()), ltLevel0,
              ltDontShowMessage);
-    return -1;
+    return TOpResult::Failed;
   }
 }

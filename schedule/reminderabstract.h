@@ -3,6 +3,7 @@
 // the rule is due.
 
 #include "core/intervalrecord.h"
+#include "core/opresult.h"
 #include "schedule/objectabstract.h"
 #include "schedule/scheduletypes.h"
 
@@ -26,9 +27,9 @@ public:
   virtual void SaveLastRun();
   // Persists dtValue as the guard instant; does not change dtLastEdited.
   virtual void SaveLastEdited(TDateTime dtValue);
-  // The tick, once per second with the current time: 1 when something is due
-  // (snooze or run), 0 otherwise, -1 after a failure.
-  virtual int Execute(TDateTime dtValue);
+  // The tick, once per second with the current time: Done when something is
+  // due (snooze or run), Nothing otherwise, Failed after a failure.
+  virtual TOpResult Execute(TDateTime dtValue);
 
   // --- non-virtual ---
   // Run state to "never run": next/last runs, start run and guard instant 0,

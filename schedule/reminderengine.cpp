@@ -743,7 +743,7 @@ bool TReminderEngine::IsTimeToRemindIn(TDateTime dtNow) {
   return false;
 }
 
-int TReminderEngine::Execute(TDateTime dtValue) {
+TOpResult TReminderEngine::Execute(TDateTime dtValue) {
   // Rules counted from the user's log-on or last input move with it. The
   // refresh looks from one second before the tick: computed from the tick
   // itself, an occurrence at this very second would already count as past and

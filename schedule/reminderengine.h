@@ -17,7 +17,7 @@ public:
                            TDateTime dtLastRunIn = -1, TDateTime dtLastMainRunIn = -1) override;
   // The tick; rules counted from user log-on or the last input refresh their
   // next run on every tick first.
-  int Execute(TDateTime dtValue) override;
+  TOpResult Execute(TDateTime dtValue) override;
 
   // The current start event E; dtStartEventTimeNext gets the next one (E1) and
   // dtStartEventTimeNext1 the one after (E2); "far future" when there is none.

@@ -6,5 +6,6 @@
 class TReminderItem : public TReminderLoad {
 public:
   TReminderItem() = default;
+  explicit TReminderItem(const QString &A_sIniFile) : TReminderLoad(A_sIniFile) {}
   ~TReminderItem() override = default;
 };

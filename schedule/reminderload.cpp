@@ -1,8 +1,8 @@
 #include "schedule/reminderload.h"
 
-#include "app/global.h"
 #include "core/inifile.h"
 #include "core/log.h"
+#include "core/objectid.h"
 
 #include <stdexcept>
 
@@ -60,10 +60,7 @@ template <typename E> E ToEnum(int iValue, int iMaxRepresentable, E Default) {
 
 } // namespace
 
-TReminderLoad::TReminderLoad() {
-  if (formGlobal)
-    sIniFile = formGlobal->GetReminderIni();
-}
+TReminderLoad::TReminderLoad(const QString &A_sIniFile) : sIniFile(A_sIniFile) {}
 
 QString TReminderLoad::DOWToString(const TArray_DOW &arValue) {
   QStringList days;
@@ -92,7 +89,7 @@ void TReminderLoad::StringToDOW(const QString &sValue, TArray_DOW &arValue) {
   }
 }
 
-int TReminderLoad::Load(int iID, const TCustomIniFile *IniFile) {
+TOpResult TReminderLoad::Load(int iID, const TCustomIniFile *IniFile) {
   try {
     if (!IniFile)
       throw TRuleError(QStringLiteral("no INI file"));
@@ -157,17 +154,17 @@ int TReminderLoad::Load(int iID, const TCustomIniFile *IniFile) {
     bTimeBoundFirst = false;
     bSoundFirst = false;
     bActionFirst = false;
-    return 1;
+    return TOpResult::Done;
   } catch (const std::exception &e) {
     LogFailure("Load", QString::fromStdString(e.what()));
-    return -1;
+    return TOpResult::Failed;
   }
 }
 
 bool TReminderLoad::EnsureObjectID(const TCustomIniFile &Ini, const char *sMethod) {
   if (iObjectID >= 1)
     return true;
-  const int id = TformGlobal::GetObjectID(&Ini, QStringLiteral("r_"));
+  const int id = NextObjectID(&Ini, QStringLiteral("r_"));
   if (id < 1) {
     LogFailure(sMethod, QStringLiteral("no rule id could be allocated in ") + Ini.FileName());
     return false;
@@ -200,7 +197,7 @@ bool TReminderLoad::WriteKeys(const char *sMethod, const QList<QPair<QString, QS
   }
 }
 
-int TReminderLoad::Save(int iParentObjectID) {
+TOpResult TReminderLoad::Save(int iParentObjectID) {
   auto dt = [](TDateTime v) { return qv::FloatToStr(v); };
   auto num = [](int v) { return QString::number(v); };
   auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
@@ -239,7 +236,7 @@ int TReminderLoad::Save(int iParentObjectID) {
       {QStringLiteral("StartEventType"), num(int(seStartEventType))},
       {QStringLiteral("StartEventTime"), dt(dtStartEventTime)},
   };
-  return WriteKeys("Save", keys, true) ? 1 : -1;
+  return WriteKeys("Save", keys, true) ? TOpResult::Done : TOpResult::Failed;
 }
 
 bool TReminderLoad::Erase() {

@@ -12,18 +12,19 @@ class TCustomIniFile;
 
 class TReminderLoad : public TReminderInterface {
 public:
-  // sIniFile starts as the reminder file of the data folder.
-  TReminderLoad();
+  // The rule lives in sIniFile (its owner's file); without one it is stored
+  // nowhere until a file is given.
+  explicit TReminderLoad(const QString &A_sIniFile = QString());
   ~TReminderLoad() override = default;
 
   // Reads section "r_" + iID from an open INI reader (the caller keeps it).
-  // Ends by computing the next run. 1, or -1 on failure: a date-time key that
+  // Ends by computing the next run. Done, or Failed: a date-time key that
   // does not parse ends the load at that key (later fields keep their values)
   // and skips the next-run computation.
-  int Load(int iID, const TCustomIniFile *IniFile);
+  TOpResult Load(int iID, const TCustomIniFile *IniFile);
   // Writes every key to sIniFile in one write, allocating an id first when the
-  // rule has none. 1, or -1 on failure.
-  int Save(int iParentObjectID);
+  // rule has none. Done, or Failed.
+  TOpResult Save(int iParentObjectID);
   // Removes the rule's section from sIniFile; false on failure.
   bool Erase();
 

@@ -1,6 +1,5 @@
 #include "settings/optionsdata.h"
 
-#include "app/global.h"
 #include "core/inifile.h"
 #include "core/log.h"
 #include "core/values.h"
@@ -37,7 +36,20 @@ QString AttributeValue(const QString &s) {
   return v;
 }
 
+// The file of a place entry; empty when the place has none.
+QString PlaceFile(const std::function<QString()> &entry) { return entry ? entry() : QString(); }
+
 } // namespace
+
+TOptionsPlace &OptionsPlace() {
+  static TOptionsPlace place;
+  return place;
+}
+
+const TOptionsData *ProgramOptions() {
+  const TOptionsPlace &place = OptionsPlace();
+  return place.Options ? place.Options() : nullptr;
+}
 
 TOptionsData::TOptionsData() = default;
 
@@ -217,8 +229,8 @@ bool TOptionsData::SaveOptions(TCustomIniFile &Ini) const {
         ok = Ini.WriteInteger(sOptionsSection, key, arHotKey[size_t(k.iIndex)]) && ok;
         break;
       case TOptionKey::LogLevel:
-        if (formGlobal)
-          ok = Ini.WriteInteger(sOptionsSection, key, formGlobal->iLogLevel) && ok;
+        if (const int level = OptionsPlace().LogLevel ? OptionsPlace().LogLevel() : -1; level >= 0)
+          ok = Ini.WriteInteger(sOptionsSection, key, level) && ok;
         break;
       }
     }
@@ -240,11 +252,12 @@ TDateTime TOptionsData::GetSynchPeriod() const {
 bool TOptionsData::Init() { return Load(); }
 
 bool TOptionsData::Load() {
-  if (!formGlobal) {
+  const QString file = PlaceFile(OptionsPlace().GlobalIni);
+  if (file.isEmpty()) {
     LogError("Load", QStringLiteral("no services object"));
     return false;
   }
-  TMemIniFile ini(formGlobal->GetGlobalIni());
+  TMemIniFile ini(file);
   bool ok = Load(ini);
   if (TakeProxyPassword(ini))
     ok = ini.UpdateFile() && ok;
@@ -252,11 +265,12 @@ bool TOptionsData::Load() {
 }
 
 bool TOptionsData::Save() const {
-  if (!formGlobal) {
+  const QString file = PlaceFile(OptionsPlace().GlobalIni);
+  if (file.isEmpty()) {
     LogError("Save", QStringLiteral("no services object"));
     return false;
   }
-  TMemIniFile ini(formGlobal->GetGlobalIni());
+  TMemIniFile ini(file);
   const bool ok = Save(ini);
   StoreProxyPassword(ini);
   return ini.UpdateFile() && ok;
@@ -386,11 +400,12 @@ bool TOptionsData::LoadHolidayGroupList(QStringList &List, const TCustomIniFile 
 
 bool TOptionsData::LoadHolidayGroupList(QStringList &List) {
   List.clear();
-  if (!formGlobal) {
+  const QString file = PlaceFile(OptionsPlace().HolidayConfigIni);
+  if (file.isEmpty()) {
     LogError("LoadHolidayGroupList", QStringLiteral("no services object"));
     return false;
   }
-  const TMemIniFile ini(formGlobal->GetHolidayConfigIni());
+  const TMemIniFile ini(file);
   return LoadHolidayGroupList(List, ini);
 }
 

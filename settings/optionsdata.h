@@ -17,9 +17,24 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <vector>
 
 class TCustomIniFile;
+class TOptionsData;
+
+// Where the running program keeps its options. The services object fills it in
+// at its construction; the settings never reach for the services object
+// themselves. An empty entry means there is none (tests, command-line modes).
+struct TOptionsPlace {
+  std::function<QString()> GlobalIni;        // "qv.ini" of the data folder
+  std::function<QString()> HolidayConfigIni; // "holiday_cfg.ini" of the program folder
+  std::function<int()> LogLevel;             // the log level the program runs with (-1: none)
+  std::function<const TOptionsData *()> Options; // the running program's options
+};
+TOptionsPlace &OptionsPlace();
+// The running program's options, or null.
+const TOptionsData *ProgramOptions();
 
 // The keys of the section "options" of "qv.ini" (defaults set by TOptionsData).
 struct TOptionValues {

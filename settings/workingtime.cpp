@@ -1,6 +1,5 @@
 #include "settings/workingtime.h"
 
-#include "app/global.h"
 #include "core/log.h"
 #include "settings/optionsdata.h"
 
@@ -213,11 +212,12 @@ void ClearWorkingTime(TIntervalRecord &ir) {
 } // namespace
 
 int GetDateTimeFull_WorkDays(TIntervalRecord &ir, TDateTime dtFrom, TDateTime dtTo) {
-  if (!formGlobal || !formGlobal->OptionsData) {
+  const TOptionsData *options = ProgramOptions();
+  if (!options) {
     ClearWorkingTime(ir);
     return 1;
   }
-  return GetDateTimeFull_WorkDays(ir, dtFrom, dtTo, *formGlobal->OptionsData);
+  return GetDateTimeFull_WorkDays(ir, dtFrom, dtTo, *options);
 }
 
 int GetDateTimeFull_WorkDays(TIntervalRecord &ir, TDateTime dtFrom, TDateTime dtTo,

@@ -53,9 +53,9 @@ void TAutoSynchSchedule::Init(int iSynchEvery, int iSyncheveryType, TDateTime dt
 
 void TAutoSynchSchedule::DeInit() { Engine.reset(); }
 
-int TAutoSynchSchedule::Tick(TDateTime dtNow) {
+TOpResult TAutoSynchSchedule::Tick(TDateTime dtNow) {
   if (!Engine)
-    return -1;
+    return TOpResult::Failed;
   return Engine->Execute(dtNow);
 }
 

@@ -8,6 +8,7 @@
 // first tick.
 
 #include "core/datetime.h"
+#include "core/opresult.h"
 #include "schedule/reminderengine.h"
 
 #include <QString>
@@ -23,9 +24,9 @@ public:
   void Init(int iSynchEvery, int iSyncheveryType, TDateTime dtLastRun, TDateTime dtNow);
   void DeInit();
   bool IsInited() const { return bool(Engine); }
-  // 1 when a check is due at dtNow, 0 when not, -1 after a failure (and
-  // without an initialised rule).
-  int Tick(TDateTime dtNow);
+  // Done when a check is due at dtNow, Nothing when not, Failed after a
+  // failure (and without an initialised rule).
+  TOpResult Tick(TDateTime dtNow);
   // The next check (0 without a rule).
   TDateTime NextRun() const;
   const TReminderEngine *ReminderEngine() const { return Engine.get(); }

@@ -20,4 +20,7 @@ public:
 };
 
 using TCommonForm = TCommonFormT<QWidget>;
+
+// What the choosers (colour, font) answer, with the numbers they always had.
+enum class TDialogChoice : int { Confirmed = 1, Cancelled = 2 };
 using TCommonDialog = TCommonFormT<QDialog>;

@@ -9,8 +9,7 @@
 #include "floating/ui/floatingregistry.h"
 #include "platform/hotkeys.h"
 #include "platform/instancelock.h"
-#include "platform/linux/sessionwatch.h"
-#include "platform/linux/x11hotkeys.h"
+#include "platform/sessionevents.h"
 #include "settings/optionsdata.h"
 #include "settings/scripthotkey.h"
 
@@ -342,11 +341,11 @@ void TformMain::Init(const QStringList &Arguments, const TFolderSources &Folders
     Hooks.ApplyOptionsToApp();
   LoadLangMenu();
 
-  if (!HotKeys)
-    HotKeys = std::make_unique<TX11HotKeys>();
-  HotKeys->SetOnPressed([this](int iID) { WMHotkey(iID); });
-  if (formGlobal->OptionsData->bShortcutsEnabled)
-    SetHotKeys();
+  if (HotKeys) {
+    HotKeys->SetOnPressed([this](int iID) { WMHotkey(iID); });
+    if (formGlobal->OptionsData->bShortcutsEnabled)
+      SetHotKeys();
+  }
   if (bWatchSystem)
     StartSystemWatch();
 
@@ -377,8 +376,8 @@ void TformMain::DeInit() {
   formGlobal->DeInit();
   marks.reset();
   // Last of all: a shutdown waits for this (the delay lock goes with it).
-  if (SessionWatch)
-    SessionWatch->Stop();
+  if (SessionEvents)
+    SessionEvents->Stop();
 }
 
 void TformMain::CloseApp() {
@@ -748,14 +747,17 @@ void TformMain::WMEndSession(bool bEnding) {
   }
 }
 
-void TformMain::WMSessionChange(int iCode, const QString &sSession) {
+void TformMain::WMSessionChange(TSessionCode Code, const QString &sSession) {
+  const int iCode = int(Code);
   try {
-    if (iCode == TSessionWatch::scConsoleConnect || iCode == TSessionWatch::scSessionUnlock) {
+    if (Code == TSessionCode::ConsoleConnect || Code == TSessionCode::SessionUnlock) {
       if (formGlobal)
         formGlobal->dtUserLogin = qv::Now();
       AddToLog(QStringLiteral("WindowsSessionChange (") + QString::number(iCode) +
                    QStringLiteral(") - User login. Session:") + sSession,
                ltLevel3, ltDontShowMessage);
+      if (Hooks.LoggedOn)
+        Hooks.LoggedOn();
     } else {
       AddToLog(QStringLiteral("WindowsSessionChange (") + QString::number(iCode) +
                    QStringLiteral("). Session:") + sSession,
@@ -789,16 +791,16 @@ void TformMain::ReadDisplaySettings() {
 }
 
 void TformMain::StartSystemWatch() {
-  SessionWatch = std::make_unique<TSessionWatch>();
-  SessionWatch->SetOnSessionEnd([this](bool bEnding) { WMEndSession(bEnding); });
-  SessionWatch->SetOnSessionChange(
-      [this](int iCode, const QString &sSession) { WMSessionChange(iCode, sSession); });
-  SessionWatch->SetOnQueryEnd([this] {
-    if (Hooks.QueryEndSession)
-      Hooks.QueryEndSession();
-  });
-  SessionWatch->StartLogind();
-  SessionWatch->StartSessionManager();
+  if (SessionEvents) {
+    SessionEvents->SetOnSessionEnd([this](bool bEnding) { WMEndSession(bEnding); });
+    SessionEvents->SetOnSessionChange(
+        [this](TSessionCode Code, const QString &sSession) { WMSessionChange(Code, sSession); });
+    SessionEvents->SetOnQueryEnd([this] {
+      if (Hooks.QueryEndSession)
+        Hooks.QueryEndSession();
+    });
+    SessionEvents->Start();
+  }
 
   // Screens that come, go or change their size or work area.
   connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen *screen) {

@@ -19,7 +19,8 @@ class QMenu;
 class QTimer;
 class TInstanceMarks;
 class THotKeys;
-class TSessionWatch;
+class TSessionEvents;
+enum class TSessionCode : int;
 
 // What the main window calls in windows and services that live elsewhere. An
 // empty entry means that piece is not part of the program (yet): the menu
@@ -56,6 +57,9 @@ struct TMainWindowHooks {
   std::function<void()> ReadHandOffFile;
   // The desktop asks whether the session may end (closing must not be held up).
   std::function<void()> QueryEndSession;
+  // The user logged on or unlocked: the objects counted from the log-on look
+  // at their schedule again.
+  std::function<void()> LoggedOn;
 };
 
 class TformMain : public TCommonForm {
@@ -122,13 +126,16 @@ public:
   // The session ends (bEnding) or the announced end was cancelled.
   void WMEndSession(bool bEnding);
   // Session codes: 1 console connect, 2 disconnect, 7 lock, 8 unlock.
-  void WMSessionChange(int iCode, const QString &sSession);
+  void WMSessionChange(TSessionCode Code, const QString &sSession);
   void WMDisplayChange();
   void WMSettingChange();
 
   TMainWindowHooks Hooks;
-  // The hotkey backend; the X11 one is created at Init when none is set.
+  // The hotkey backend, handed over by the composition root (none: no hotkeys).
   std::unique_ptr<THotKeys> HotKeys;
+  // The session's notifications, handed over by the composition root (none:
+  // the session is not watched). Stopped last of all at DeInit.
+  std::unique_ptr<TSessionEvents> SessionEvents;
   // Whether Init subscribes to the session, log-on and screen notifications
   // (tests switch it off and call the handlers themselves).
   bool bWatchSystem = true;
@@ -201,7 +208,6 @@ private:
 
   std::map<int, TCommandHandler> handlers;
   std::unique_ptr<TInstanceMarks> marks;
-  std::unique_ptr<TSessionWatch> SessionWatch;
   QActionGroup *LanguageGroup = nullptr;
   QList<QAction *> LanguageEntries;
   // The script hotkeys registered last (ClearHotKeys releases this many).

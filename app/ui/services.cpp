@@ -1,13 +1,16 @@
 #include "app/ui/services.h"
 
+#include "app/ui/services_support.h"
+
 #include "app/global.h"
 #include "core/log.h"
 #include "core/resourcestrings.h"
 #include "app/services_model.h"
+#include "app/ui/colorvalue.h"
 #include "app/ui/mainwindow.h"
 #include "app/webaddresses.h"
 #include "platform/datetimesettings.h"
-#include "platform/linux/soundpulse.h"
+#include "platform/desktopwindows.h"
 #include "settings/optionsdata.h"
 
 #include <QAbstractItemView>
@@ -40,14 +43,11 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include <X11/Xlib.h>
 #include <exception>
 #include <memory>
 
-namespace {
+namespace qvservices {
 
-TGlobalServices *gServices = nullptr;
-std::unique_ptr<TPulseSoundPlayer> gSoundPlayer;
 
 void LogLine(TLogType level, const QString &sText) {
   if (LogLevelEnabled(level))
@@ -84,25 +84,6 @@ bool StartDetached(const QStringList &argv, const QString &sStartIn) {
   if (argv.isEmpty())
     return false;
   return QProcess::startDetached(argv.first(), argv.mid(1), sStartIn);
-}
-
-// Asks the window manager to activate a window as a pager would, which focus
-// stealing prevention lets through where an application's own request fails.
-void RequestActivationFromPager(QWidget *window) {
-  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11 || !x11->display())
-    return;
-  Display *display = x11->display();
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = Window(window->winId());
-  event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = 2; // source indication: pager
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, DefaultRootWindow(display), False,
-             SubstructureRedirectMask | SubstructureNotifyMask, &event);
-  XFlush(display);
 }
 
 bool WaitUntilActive(QWidget *window, int iMSecs) {
@@ -162,6 +143,12 @@ void CopyMenu(QMenu *target, QMenu *source) {
   }
 }
 
+} // namespace qvservices
+
+using namespace qvservices;
+
+namespace {
+TGlobalServices *gServices = nullptr;
 } // namespace
 
 // --- the object ---------------------------------------------------------------------------
@@ -191,9 +178,6 @@ void TGlobalServices::Init() {
   if (bInited)
     return;
   bInited = true;
-  if (!gSoundPlayer)
-    gSoundPlayer = std::make_unique<TPulseSoundPlayer>();
-  SetSoundPlayer(gSoundPlayer.get());
   if (formGlobal)
     formGlobal->StayOnTop.Reset();
   WatchScreens();
@@ -208,9 +192,6 @@ void TGlobalServices::DeInit() {
     formGlobal->StopPlaySound();
     formGlobal->Monitors.Clear();
   }
-  if (&SoundPlayer() == gSoundPlayer.get())
-    SetSoundPlayer(nullptr);
-  gSoundPlayer.reset();
 }
 
 void TGlobalServices::WatchScreens() {
@@ -352,506 +333,4 @@ bool TGlobalServices::RunControlPanelApplet(const QString &sAppletFileName) {
     LogError("RunControlPanelApplet", e);
     return false;
   }
-}
-
-// --- dialogs -------------------------------------------------------------------------------
-
-namespace {
-
-QString RunFileDialog(QFileDialog &dlg, const QString &sInitialDir, int iFilterType) {
-  const TFileDialogFilter filter = FileDialogFilter(iFilterType);
-  dlg.setNameFilters(filter.slFilters);
-  dlg.setDefaultSuffix(filter.sDefaultSuffix);
-  const QFileInfo initial(sInitialDir);
-  if (!sInitialDir.isEmpty() && initial.isFile()) {
-    dlg.setDirectory(initial.absolutePath());
-    dlg.selectFile(initial.fileName());
-  } else if (!sInitialDir.isEmpty()) {
-    dlg.setDirectory(sInitialDir);
-  }
-  TStayOnTopCancel cancel;
-  if (dlg.exec() != QDialog::Accepted)
-    return QString();
-  return dlg.selectedFiles().value(0);
-}
-
-} // namespace
-
-QString TGlobalServices::OpenFile(const QString &sInitialDir, int iFilterType) {
-  try {
-    QFileDialog dlg(DialogParent());
-    dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    dlg.setFileMode(QFileDialog::ExistingFile);
-    return RunFileDialog(dlg, sInitialDir, iFilterType);
-  } catch (const std::exception &e) {
-    LogError("OpenFile", e);
-    return QString();
-  }
-}
-
-QString TGlobalServices::SaveFile(const QString &sInitialDir, const QString &sDefFile,
-                                  int iFilterType) {
-  try {
-    QFileDialog dlg(DialogParent());
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setFileMode(QFileDialog::AnyFile);
-    if (sDefFile.isEmpty())
-      return RunFileDialog(dlg, sInitialDir, iFilterType);
-    if (!sInitialDir.isEmpty())
-      dlg.setDirectory(sInitialDir);
-    dlg.selectFile(sDefFile);
-    return RunFileDialog(dlg, QString(), iFilterType);
-  } catch (const std::exception &e) {
-    LogError("SaveFile", e);
-    return QString();
-  }
-}
-
-QString TGlobalServices::OpenFolder(const QString &sInitialDir) {
-  try {
-    QFileDialog dlg(DialogParent());
-    dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    dlg.setFileMode(QFileDialog::Directory);
-    dlg.setOption(QFileDialog::ShowDirsOnly, true);
-    if (!sInitialDir.isEmpty())
-      dlg.setDirectory(sInitialDir);
-    TStayOnTopCancel cancel;
-    if (dlg.exec() != QDialog::Accepted)
-      return QString();
-    return dlg.selectedFiles().value(0);
-  } catch (const std::exception &e) {
-    LogError("OpenFolder", e);
-    return QString();
-  }
-}
-
-QColor TGlobalServices::ColorFromInt(int iColor) {
-  const unsigned v = unsigned(iColor) & 0xFFFFFFu;
-  return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
-
-int TGlobalServices::ColorToInt(const QColor &color) {
-  return color.red() | (color.green() << 8) | (color.blue() << 16);
-}
-
-int TGlobalServices::SelectColor(int iInitColor, int &iResult) {
-  try {
-    const QColor initial = ColorFromInt(iInitColor);
-    QColorDialog::setCustomColor(0, initial);
-    QColorDialog dlg(initial, DialogParent());
-    TStayOnTopCancel cancel;
-    if (dlg.exec() != QDialog::Accepted)
-      return 2;
-    iResult = ColorToInt(dlg.selectedColor());
-    return 1;
-  } catch (const std::exception &e) {
-    LogError("SelectColor", e);
-    return 2;
-  }
-}
-
-void TGlobalServices::CopyToClipboard(const QString &sText) {
-  if (QClipboard *clipboard = QGuiApplication::clipboard())
-    clipboard->setText(sText);
-}
-
-QString TGlobalServices::GetEnterPassword(const QString &sCaption, const QString &sText) {
-  try {
-    TformEnterPassword dlg(sCaption, sText, DialogParent());
-    TStayOnTopCancel cancel;
-    if (dlg.exec() != QDialog::Accepted)
-      return QString();
-    return dlg.Password();
-  } catch (const std::exception &e) {
-    LogError("GetEnterPassword", e);
-    return QString();
-  }
-}
-
-void TGlobalServices::ShowAbout() {
-  TformAbout about(DialogParent());
-  DialogDisplay(&about);
-}
-
-void TGlobalServices::ShowSystemInfo(QWidget *parent) {
-  TformSystemInfo info(parent ? parent : DialogParent());
-  DialogDisplay(&info);
-}
-
-// --- windows --------------------------------------------------------------------------------
-
-void TGlobalServices::SetStayOnTop(QWidget *form) {
-  if (!form)
-    return;
-  try {
-    const bool bOption = formGlobal && formGlobal->OptionsData && formGlobal->OptionsData->bStayOnTop;
-    const bool bOn = formGlobal && formGlobal->StayOnTop.bStayOnTop && bOption;
-    SetTopMost(form, bOn);
-    if (bOn) {
-      LogLine(ltLevel4, QStringLiteral("TformGlobal.SetStayOnTop: stay on top applied to ") +
-                        form->objectName());
-    } else {
-      ForceForegroundWindow(form);
-      LogLine(ltLevel4, QStringLiteral("TformGlobal.SetStayOnTop: stay on top cancelled ") +
-                        form->objectName());
-    }
-  } catch (const std::exception &e) {
-    LogError("SetStayOnTop", e);
-  }
-}
-
-void TGlobalServices::AppCancelStayOnTop() {
-  if (!formGlobal)
-    return;
-  const bool bOption = formGlobal->OptionsData && formGlobal->OptionsData->bStayOnTop;
-  if (formGlobal->StayOnTop.Cancel(bOption, formGlobal->bClosing))
-    Q_EMIT ApplyStayOnTopOptions(true);
-}
-
-void TGlobalServices::AppApplyStayOnTop() {
-  if (!formGlobal)
-    return;
-  if (formGlobal->StayOnTop.Apply())
-    Q_EMIT ApplyStayOnTopOptions(true);
-}
-
-int TGlobalServices::DialogDisplay(QDialog *form) {
-  if (!form)
-    return 0;
-  try {
-    // The nesting, rather than switching the option itself off, keeps the
-    // floating windows below the dialog: a dialog that edits the option (the
-    // options window) then keeps the user's choice.
-    TStayOnTopCancel cancel;
-    return form->exec();
-  } catch (const std::exception &e) {
-    LogError("DialogDisplay", e);
-    return 0;
-  }
-}
-
-bool TGlobalServices::ForceForegroundWindow(QWidget *window) {
-  if (!window)
-    return false;
-  try {
-    if (window->isMinimized())
-      window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    if (!window->isVisible())
-      window->show();
-    window->raise();
-    window->activateWindow();
-    if (WaitUntilActive(window, 100))
-      return true;
-    RequestActivationFromPager(window);
-    return WaitUntilActive(window, 200);
-  } catch (const std::exception &e) {
-    LogError("ForceForegroundWindow", e);
-    return false;
-  }
-}
-
-void TGlobalServices::ShowFormKeepFocus(QWidget *form) {
-  if (!form)
-    return;
-  // The window system reads the wish from the native window when it maps it.
-  const char *sProperty = "_q_showWithoutActivating";
-  const bool bHad = form->testAttribute(Qt::WA_ShowWithoutActivating);
-  form->setAttribute(Qt::WA_ShowWithoutActivating, true);
-  if (QWindow *handle = form->windowHandle())
-    handle->setProperty(sProperty, true);
-  form->show();
-  form->setAttribute(Qt::WA_ShowWithoutActivating, bHad);
-  if (QWindow *handle = form->windowHandle())
-    handle->setProperty(sProperty, bHad);
-}
-
-bool TGlobalServices::CheckIfModalDialog() {
-  bool bFound = false;
-  for (QWidget *w : QApplication::topLevelWidgets()) {
-    if (!w->isVisible() || w->windowModality() == Qt::NonModal)
-      continue;
-    bFound = true;
-    w->raise();
-    w->activateWindow();
-  }
-  return bFound;
-}
-
-void TGlobalServices::AddMainMenu(QMenu *target, QMenu *source) {
-  if (!target)
-    return;
-  if (!source && TformMain::Instance())
-    source = TformMain::Instance()->PopupMenu;
-  if (!source)
-    return;
-  try {
-    CopyMenu(target, source);
-  } catch (const std::exception &e) {
-    LogError("AddMainMenu", e);
-  }
-}
-
-void TGlobalServices::ShowPopupMenuForButton(QWidget *button, QMenu *menu) {
-  if (!button || !menu)
-    return;
-  menu->popup(button->mapToGlobal(QPoint(0, button->height())));
-}
-
-// --- list views -------------------------------------------------------------------------------
-
-void TGlobalServices::SetSelectedAfterDelete(QAbstractItemView *list, int iDeleted) {
-  if (!list || !list->model())
-    return;
-  const int iRow = GetSelectedID(list->model()->rowCount(list->rootIndex()), iDeleted);
-  if (iRow < 0) {
-    if (list->selectionModel())
-      list->selectionModel()->clearSelection();
-    return;
-  }
-  SetSelectedFocused(list, iRow);
-}
-
-bool TGlobalServices::GetListViewRowColumn(QAbstractItemView *list, const QPoint &pos, int &iRow,
-                                           int &iColumn) {
-  iRow = -1;
-  iColumn = -1;
-  if (!list)
-    return false;
-  const QModelIndex index = list->indexAt(pos);
-  if (!index.isValid())
-    return false;
-  iRow = index.row();
-  iColumn = index.column();
-  return true;
-}
-
-void TGlobalServices::SetSelectedFocused(QAbstractItemView *list, int iRow) {
-  if (!list || !list->model() || !list->selectionModel())
-    return;
-  const QModelIndex index = list->model()->index(iRow, 0, list->rootIndex());
-  if (!index.isValid())
-    return;
-  list->selectionModel()->setCurrentIndex(
-      index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  list->scrollTo(index);
-  list->setFocus();
-}
-
-void TGlobalServices::AddSubItems(QTreeWidgetItem *item, const QStringList &slTexts) {
-  if (!item)
-    return;
-  int iColumn = std::max(item->columnCount(), 1);
-  for (const QString &s : slTexts)
-    item->setText(iColumn++, s);
-}
-
-void TGlobalServices::AddSubItemImage(QTreeWidgetItem *item, int iColumn, const QIcon &image) {
-  if (item && iColumn >= 0)
-    item->setIcon(iColumn, image);
-}
-
-// --- monitors ----------------------------------------------------------------------------------
-
-void TGlobalServices::InitMonitor() {
-  if (!formGlobal)
-    return;
-  try {
-    QList<TScreenArea> screens;
-    for (QScreen *screen : QGuiApplication::screens())
-      screens.append({quintptr(screen), screen->geometry(), screen->availableGeometry()});
-    formGlobal->Monitors.Rebuild(screens);
-    Q_EMIT MonitorsChanged();
-  } catch (const std::exception &e) {
-    LogError("InitMonitor", e);
-  }
-}
-
-QRect TGlobalServices::GetCurrMonitorSize(QWidget *form) const {
-  if (!form)
-    return QRect();
-  if (formGlobal)
-    if (const TNSMonitor *m = formGlobal->Monitors.MonitorNearest(form->frameGeometry()))
-      return m->BoundsRect;
-  return form->screen() ? form->screen()->geometry() : QRect();
-}
-
-QRect TGlobalServices::GetCurrMonitorWorkArea(QWidget *form) const {
-  if (!form)
-    return QRect();
-  if (formGlobal)
-    if (const TNSMonitor *m = formGlobal->Monitors.MonitorNearest(form->frameGeometry()))
-      return m->WorkareaRect;
-  return form->screen() ? form->screen()->availableGeometry() : QRect();
-}
-
-// --- texts ----------------------------------------------------------------------------------
-
-void TGlobalServices::SetSystemSeparator(QComboBox *combobox) {
-  if (!combobox)
-    return;
-  const QString sDate = SystemDateSeparator();
-  const QString sTime = SystemTimeSeparator();
-  for (int i = 0; i < combobox->count(); ++i)
-    combobox->setItemText(i, ApplySystemSeparators(combobox->itemText(i), sDate, sTime));
-}
-
-void TGlobalServices::SetFormat185(QComboBox *list, int iMode) {
-  if (!list)
-    return;
-  const int iIndex = list->currentIndex();
-  list->clear();
-  list->addItems(GetFormat185Texts(iMode, GlobalTranslator().sCodepage));
-  if (iIndex >= 0 && iIndex < list->count())
-    list->setCurrentIndex(iIndex);
-}
-
-// --- password prompt ---------------------------------------------------------------------------
-
-TformEnterPassword::TformEnterPassword(const QString &sCaption, const QString &sText,
-                                       QWidget *parent)
-    : TCommonDialog(parent) {
-  setObjectName(QStringLiteral("TformEnterPassword"));
-  setWindowTitle(sCaption);
-  lbText = new QLabel(sText, this);
-  lbText->setWordWrap(true);
-  edPassword = new QLineEdit(this);
-  edPassword->setEchoMode(QLineEdit::Password);
-  lbText->setBuddy(edPassword);
-  auto *buttons = new QDialogButtonBox(this);
-  btOK = buttons->addButton(QDialogButtonBox::Ok);
-  btCancel = buttons->addButton(QDialogButtonBox::Cancel);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  auto *layout = new QVBoxLayout(this);
-  layout->addWidget(lbText);
-  layout->addWidget(edPassword);
-  layout->addWidget(buttons);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
-  edPassword->setFocus();
-  GlobalServices().InstallHelp(this, 170);
-  Translate();
-}
-
-void TformEnterPassword::Translate() {
-  btOK->setText(Tr(14, QStringLiteral("OK")));
-  btCancel->setText(Tr(16, QStringLiteral("Cancel")));
-}
-
-QString TformEnterPassword::Password() const { return edPassword->text(); }
-
-// --- About ------------------------------------------------------------------------------------
-
-namespace {
-QLabel *LinkLabel(QWidget *parent) {
-  auto *label = new QLabel(parent);
-  label->setTextFormat(Qt::RichText);
-  label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-  label->setOpenExternalLinks(false);
-  return label;
-}
-
-QString Anchor(const QString &sHref, const QString &sText) {
-  return QStringLiteral("<a href=\"%1\">%2</a>").arg(sHref.toHtmlEscaped(), sText.toHtmlEscaped());
-}
-} // namespace
-
-TformAbout::TformAbout(QWidget *parent) : TCommonDialog(parent) {
-  setObjectName(QStringLiteral("TformAbout"));
-  auto *lbName = new QLabel(QStringLiteral("Quorvant"), this);
-  QFont big = lbName->font();
-  big.setBold(true);
-  big.setPointSizeF(big.pointSizeF() * 1.6);
-  lbName->setFont(big);
-  lbVersion = new QLabel(this);
-  lbDescription = new QLabel(this);
-  lbDescription->setWordWrap(true);
-  lbWebCaption = new QLabel(this);
-  lbWeb = LinkLabel(this);
-  lbMailCaption = new QLabel(this);
-  lbMail = LinkLabel(this);
-  lbSystemInfo = LinkLabel(this);
-  lbWebCaption->setBuddy(lbWeb);
-  lbMailCaption->setBuddy(lbMail);
-
-  auto *buttons = new QDialogButtonBox(this);
-  btOK = buttons->addButton(QDialogButtonBox::Ok);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-
-  connect(lbWeb, &QLabel::linkActivated, this,
-          [](const QString &sLink) { GlobalServices().OpenLink(sLink, true); });
-  connect(lbMail, &QLabel::linkActivated, this,
-          [](const QString &sLink) { GlobalServices().OpenLink(sLink, false); });
-  connect(lbSystemInfo, &QLabel::linkActivated, this,
-          [this](const QString &) { GlobalServices().ShowSystemInfo(this); });
-
-  auto *addresses = new QGridLayout;
-  addresses->addWidget(lbWebCaption, 0, 0);
-  addresses->addWidget(lbWeb, 0, 1);
-  addresses->addWidget(lbMailCaption, 1, 0);
-  addresses->addWidget(lbMail, 1, 1);
-  addresses->setColumnStretch(1, 1);
-  auto *layout = new QVBoxLayout(this);
-  layout->addWidget(lbName);
-  layout->addWidget(lbVersion);
-  layout->addWidget(lbDescription);
-  layout->addLayout(addresses);
-  layout->addWidget(lbSystemInfo);
-  layout->addWidget(buttons);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
-  GlobalServices().InstallHelp(this, 50);
-  btOK->setFocus();
-  Translate();
-}
-
-void TformAbout::Translate() {
-  setWindowTitle(Tr(2450, QStringLiteral("About Quorvant")));
-  lbVersion->setText(ResStr(687) + u' ' + QStringLiteral(QV_VERSION));
-  lbDescription->setText(Tr(2451, QStringLiteral("A desktop time-management utility: reminders, "
-                                                 "countdowns, clocks, timers, stopwatches, "
-                                                 "stickers and auction watches.")));
-  lbWebCaption->setText(Tr(2452, QStringLiteral("&Web site:")));
-  const QString sWeb = ExpandWebAddress(QLatin1String(qv::web::kProductPage));
-  lbWeb->setText(Anchor(sWeb, sWeb));
-  lbMailCaption->setText(Tr(2453, QStringLiteral("&E-mail:")));
-  const QString sMail = QLatin1String(qv::web::kSupportMail);
-  lbMail->setText(Anchor(QStringLiteral("mailto:") + sMail, sMail));
-  lbSystemInfo->setText(
-      Anchor(QStringLiteral("#systeminfo"), Tr(2454, QStringLiteral("System Info"))));
-  btOK->setText(Tr(14, QStringLiteral("OK")));
-}
-
-// --- System Info -------------------------------------------------------------------------------
-
-TformSystemInfo::TformSystemInfo(QWidget *parent) : TCommonDialog(parent) {
-  setObjectName(QStringLiteral("TformSystemInfo"));
-  const QString sApp = formGlobal ? formGlobal->GetAppEXEPath()
-                                  : QCoreApplication::applicationDirPath() + u'/';
-  const QString sData = formGlobal ? formGlobal->GetDataPath() : QString();
-  slLines = SystemInfoLines(sApp, sData);
-  mmInfo = new QPlainTextEdit(this);
-  mmInfo->setReadOnly(true);
-  mmInfo->setLineWrapMode(QPlainTextEdit::NoWrap);
-  mmInfo->setPlainText(slLines.join(u'\n'));
-  const QFontMetrics fm(mmInfo->font());
-  mmInfo->setMinimumSize(fm.averageCharWidth() * 60, fm.lineSpacing() * (int(slLines.size()) + 2));
-
-  auto *buttons = new QDialogButtonBox(this);
-  btOK = buttons->addButton(QDialogButtonBox::Ok);
-  btCopy = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(btCopy, &QPushButton::clicked, this,
-          [this] { GlobalServices().CopyToClipboard(slLines.join(u'\n')); });
-
-  auto *layout = new QVBoxLayout(this);
-  layout->addWidget(mmInfo);
-  layout->addWidget(buttons);
-  GlobalServices().InstallHelp(this, 200);
-  btOK->setFocus();
-  Translate();
-}
-
-void TformSystemInfo::Translate() {
-  setWindowTitle(Tr(2454, QStringLiteral("System Info")));
-  btOK->setText(Tr(14, QStringLiteral("OK")));
-  btCopy->setText(Tr(2455, QStringLiteral("&Copy")));
 }

@@ -33,11 +33,11 @@ public:
   explicit TGlobalServices(QObject *parent = nullptr);
   ~TGlobalServices() override;
 
-  // Start (after the services object's start): installs the desktop's sound
-  // output, reads the monitors and follows every display change, resets the
-  // stay-on-top nesting.
+  // Start (after the services object's start): reads the monitors and
+  // follows every display change, resets the stay-on-top nesting. The sound
+  // output is the composition root's to install.
   void Init();
-  // End: stops the sound and removes the sound output, frees the monitor table.
+  // End: stops the sound, frees the monitor table.
   void DeInit();
 
   // --- links, documents, programs -------------------------------------------------
@@ -68,9 +68,9 @@ public:
   QString OpenFile(const QString &sInitialDir, int iFilterType);
   QString SaveFile(const QString &sInitialDir, const QString &sDefFile, int iFilterType);
   QString OpenFolder(const QString &sInitialDir);
-  // The colour dialog (colours as stored: 0x00BBGGRR). 1 with the chosen colour,
-  // 2 when cancelled.
-  int SelectColor(int iInitColor, int &iResult);
+  // The colour dialog (colours as stored: 0x00BBGGRR). Confirmed with the
+  // chosen colour, or Cancelled.
+  TDialogChoice SelectColor(int iInitColor, int &iResult);
   void CopyToClipboard(const QString &sText);
   // A small modal dialog with a password field; empty when cancelled.
   QString GetEnterPassword(const QString &sCaption, const QString &sText);
@@ -158,49 +158,5 @@ public:
   TStayOnTopCancel &operator=(const TStayOnTopCancel &) = delete;
 };
 
-// The password prompt.
-class TformEnterPassword : public TCommonDialog {
-  Q_OBJECT
-public:
-  TformEnterPassword(const QString &sCaption, const QString &sText, QWidget *parent = nullptr);
-  void Translate() override;
-  QString Password() const;
-
-  QLabel *lbText = nullptr;
-  QLineEdit *edPassword = nullptr;
-  QPushButton *btOK = nullptr;
-  QPushButton *btCancel = nullptr;
-};
-
-// Version, the maker's addresses and the way to the System Info window.
-class TformAbout : public TCommonDialog {
-  Q_OBJECT
-public:
-  explicit TformAbout(QWidget *parent = nullptr);
-  void Translate() override;
-
-  QLabel *lbVersion = nullptr;
-  QLabel *lbDescription = nullptr;
-  QLabel *lbWebCaption = nullptr;
-  QLabel *lbWeb = nullptr;
-  QLabel *lbMailCaption = nullptr;
-  QLabel *lbMail = nullptr;
-  QLabel *lbSystemInfo = nullptr;
-  QPushButton *btOK = nullptr;
-};
-
-// "OS Version", "Application Path" and "Data Path", with "Copy".
-class TformSystemInfo : public TCommonDialog {
-  Q_OBJECT
-public:
-  explicit TformSystemInfo(QWidget *parent = nullptr);
-  void Translate() override;
-  QStringList Lines() const { return slLines; }
-
-  QPlainTextEdit *mmInfo = nullptr;
-  QPushButton *btOK = nullptr;
-  QPushButton *btCopy = nullptr;
-
-private:
-  QStringList slLines;
-};
+// The password prompt, the About window and the System Info window.
+#include "app/ui/aboutbox.h"

@@ -457,7 +457,7 @@ void TformFloatingFormImageSubstance::contextMenuEvent(QContextMenuEvent *e) {
 
 void TformFloatingFormImageSubstance::FormDblClick() {
   if (fCallBack)
-    fCallBack(TFloatingCommand::Edit);
+    fCallBack(TWindowCommand::Edit);
 }
 
 void TformFloatingFormImageSubstance::mouseDoubleClickEvent(QMouseEvent *e) {

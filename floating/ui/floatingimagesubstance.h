@@ -7,7 +7,7 @@
 // section name, default layout, menu entries and callback.
 
 #include "core/intervalrecord.h"
-#include "floating/floatingcommand.h"
+#include "floating/floatingview.h"
 #include "floating/skinlayout.h"
 #include "floating/ui/formstick.h"
 #include "floating/ui/imagesubstance.h"

@@ -1,8 +1,8 @@
 #include "floating/ui/fontbgcolor.h"
 
 #include "core/log.h"
+#include "app/ui/colorvalue.h"
 #include "app/ui/services.h"
-#include "objects/reminder/ui/messageappearance.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,7 +43,7 @@ void PaintSwatch(QPushButton *button, quint32 iColor) {
 bool PickColor(quint32 &iColor, const QPalette &palette) {
   const int iSeed = int(ColorFromQColor(ColorToQColor(iColor, palette)));
   int iResult = 0;
-  if (GlobalServices().SelectColor(iSeed, iResult) != 1)
+  if (GlobalServices().SelectColor(iSeed, iResult) != TDialogChoice::Confirmed)
     return false;
   iColor = quint32(iResult) & 0x00FFFFFFu;
   return true;
@@ -238,21 +238,21 @@ void TformSelectFontBackground::ChooseBackgroundColor() {
   }
 }
 
-int SelectFontBgColor(QFont &Font, quint32 &iFontColor, quint32 &iColor, bool bShowBackground,
-                      int &iAlignment, QWidget *parent) {
+TDialogChoice SelectFontBgColor(QFont &Font, quint32 &iFontColor, quint32 &iColor, bool bShowBackground,
+                                int &iAlignment, QWidget *parent) {
   try {
     TformSelectFontBackground dlg(parent);
     dlg.Init(Font, iFontColor, iColor, bShowBackground, iAlignment);
     if (GlobalServices().DialogDisplay(&dlg) != QDialog::Accepted)
-      return 2;
+      return TDialogChoice::Cancelled;
     Font = dlg.SampleFont();
     iFontColor = dlg.FontColor();
     iColor = dlg.BackgroundColor();
     iAlignment = dlg.Alignment();
-    return 1;
+    return TDialogChoice::Confirmed;
   } catch (const std::exception &e) {
     AddToLog(QStringLiteral("TformGlobal.SelectFontBgColor: ") + QString::fromUtf8(e.what()),
              ltLevel0, ltDontShowMessage);
-    return 2;
+    return TDialogChoice::Cancelled;
   }
 }

@@ -66,8 +66,8 @@ private:
   bool bDisplaying = false;
 };
 
-// Runs the chooser. 1 when confirmed (Font, iFontColor, iColor and iAlignment
-// replaced; iColor unchanged without bShowBackground), 2 when cancelled
-// (nothing changed).
-int SelectFontBgColor(QFont &Font, quint32 &iFontColor, quint32 &iColor, bool bShowBackground,
-                      int &iAlignment, QWidget *parent = nullptr);
+// Runs the chooser. Confirmed: Font, iFontColor, iColor and iAlignment
+// replaced (iColor unchanged without bShowBackground); Cancelled: nothing
+// changed.
+TDialogChoice SelectFontBgColor(QFont &Font, quint32 &iFontColor, quint32 &iColor,
+                                bool bShowBackground, int &iAlignment, QWidget *parent = nullptr);

@@ -6,8 +6,10 @@
 #include "core/resourcestrings.h"
 #include "core/values.h"
 #include "schedule/interval.h"
+#include "schedule/ruledue.h"
 
 #include <QHash>
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -122,13 +124,13 @@ void TReminder::SaveCountdown() {
   }
 }
 
-int TReminder::ShowCountDown(TDateTime dtNow) {
+TOpResult TReminder::ShowCountDown(TDateTime dtNow) {
   try {
     if (!bCountDownActive)
-      return 0;
+      return TOpResult::Nothing;
     ReminderItemDisplay = GetReminderCountDownDisplay(dtNow);
     if (!ReminderItemDisplay || !FloatingForm)
-      return 0;
+      return TOpResult::Nothing;
     const QString title = FloatingForm->GetTitleType() == 1
                               ? slMessage.join(u' ')
                               : FloatingForm->GetTitle();
@@ -137,10 +139,10 @@ int TReminder::ShowCountDown(TDateTime dtNow) {
         dtNow >= ReminderItemDisplay->dtRunDateTime)
       ResetDateTimeInterval(irDateTimeInterval);
     FloatingForm->Display(irDateTimeInterval, title);
-    return 1;
+    return TOpResult::Done;
   } catch (const std::exception &e) {
     LogFailure("ShowCountDown", QString::fromStdString(e.what()));
-    return -1;
+    return TOpResult::Failed;
   }
 }
 
@@ -149,43 +151,43 @@ void TReminder::ChangeSkinRandom() {
     FloatingForm->ChangeSkinRandom();
 }
 
-void TReminder::CountdownCallBack(int iOperationType) {
+void TReminder::CountdownCallBack(TWindowCommand Command) {
   try {
     if (!ReminderCallBack)
       return;
-    switch (iOperationType) {
-    case 1:
-      CallOwner(1);
+    switch (Command) {
+    case TWindowCommand::Edit:
+      CallOwner(TObjectRequest::Edit);
       break;
-    case 2:
+    case TWindowCommand::Disable:
       SetReminderActive(false);
-      CallOwner(2);
+      CallOwner(TObjectRequest::Refresh);
       break;
-    case 3:
-      CallOwner(3);
+    case TWindowCommand::HistoryOrStartPause:
+      CallOwner(TObjectRequest::History);
       break;
-    case 5:
+    case TWindowCommand::StopSound:
       ReminderHost().StopPlaySound();
       break;
-    case 6:
+    case TWindowCommand::DisableCountdown:
       SetReminderCountDownActive(false);
-      CallOwner(2);
+      CallOwner(TObjectRequest::Refresh);
       break;
-    case 7:
+    case TWindowCommand::DisableMessage:
       SetReminderMessageActive(false);
-      CallOwner(2);
+      CallOwner(TObjectRequest::Refresh);
       break;
-    case 8:
-    case 9:
-      CallOwner(4);
+    case TWindowCommand::EditCountdown:
+    case TWindowCommand::EditCountdownToo:
+      CallOwner(TObjectRequest::EditCountdown);
       break;
-    case 10:
+    case TWindowCommand::RunActionsOrOpenPage:
       RunActions();
       break;
-    case 11:
-      CallOwner(5); // the owner may free this reminder: nothing may follow
+    case TWindowCommand::Delete:
+      CallOwner(TObjectRequest::Delete); // the owner may free this reminder: nothing may follow
       break;
-    default:
+    case TWindowCommand::Reset:
       break;
     }
   } catch (const std::exception &e) {
@@ -211,7 +213,7 @@ void TReminder::EnableDisableCountDown(bool flag) {
   }
 }
 
-int TReminder::Load(int iID, const TCustomIniFile *memIniFile, bool bLoadAll) {
+TOpResult TReminder::Load(int iID, const TCustomIniFile *memIniFile, bool bLoadAll) {
   try {
     std::unique_ptr<TMemIniFile> own;
     const TCustomIniFile *ini = memIniFile;
@@ -251,7 +253,7 @@ int TReminder::Load(int iID, const TCustomIniFile *memIniFile, bool bLoadAll) {
       int ruleID = ruleSection.mid(2).toInt(&ok);
       if (!ok)
         ruleID = -1;
-      if (Add()->Load(ruleID, ini) != 1) {
+      if (Add()->Load(ruleID, ini) != TOpResult::Done) {
         ReminderItemList.pop_back();
         slUnreadRuleSections << ruleSection;
         LogFailure("Load", QStringLiteral("rule section ") + ruleSection +
@@ -282,14 +284,16 @@ int TReminder::Load(int iID, const TCustomIniFile *memIniFile, bool bLoadAll) {
     DestroyMessage();
     DestroyAction();
     EnableDisableAction(bLoadAll);
-    return 1;
+    dtLastTick = 0;
+    Changed();
+    return TOpResult::Done;
   } catch (const std::exception &e) {
     LogFailure("Load", QString::fromStdString(e.what()));
-    return -1;
+    return TOpResult::Failed;
   }
 }
 
-int TReminder::Save() {
+TOpResult TReminder::Save() {
   try {
     if (sIniFile.isEmpty())
       throw TReminderError(QStringLiteral("the reminder has no file"));
@@ -331,7 +335,7 @@ int TReminder::Save() {
     for (const auto &rule : ReminderItemList) {
       rule->sIniFile = sIniFile;
       rule->bObjectActive = bObjectActive;
-      if (rule->Save(iObjectID) != 1)
+      if (rule->Save(iObjectID) != TOpResult::Done)
         ok = false;
     }
     if (iItemIndexSingleID < 0 || iItemIndexSingleID >= int(ReminderItemList.size()))
@@ -353,21 +357,20 @@ int TReminder::Save() {
       // The actions follow the reminder to its (possibly new) file and id.
       ReminderAction->sIniFile = sIniFile;
       ReminderAction->iParentID = iObjectID;
-      if (ReminderAction->Save(iObjectID) != 1)
+      if (ReminderAction->Save(iObjectID) != TOpResult::Done)
         ok = false;
     }
     if (!ok)
       throw TReminderError(QStringLiteral("a rule or the actions could not be written"));
-    return 1;
+    return TOpResult::Done;
   } catch (const std::exception &e) {
     LogFailure("Save", QString::fromStdString(e.what()));
-    return -1;
+    return TOpResult::Failed;
   }
 }
 
 TReminderItem *TReminder::Add() {
-  auto rule = std::make_unique<TReminderItem>();
-  rule->sIniFile = sIniFile;
+  auto rule = std::make_unique<TReminderItem>(sIniFile);
   ReminderItemList.push_back(std::move(rule));
   return ReminderItemList.back().get();
 }
@@ -384,9 +387,8 @@ bool TReminder::CreateCountDown() {
     if (!FloatingForm) {
       FloatingForm = ReminderHost().CreateCountdownWindow(*this);
       if (FloatingForm)
-        FloatingForm->Init(iObjectID, sIniFile, [this](int iOperationType) {
-          CountdownCallBack(iOperationType);
-        });
+        FloatingForm->Init(iObjectID, sIniFile,
+                           [this](TWindowCommand Command) { CountdownCallBack(Command); });
     }
     return FloatingForm != nullptr;
   } catch (const std::exception &e) {
@@ -407,6 +409,12 @@ void TReminder::Execute() {
     if (!bObjectActive)
       return;
     const TDateTime now = qv::Now();
+    {
+      // The rules decide on whole seconds.
+      int y, m, d, h, n, sec, ms;
+      qv::DecodeDateTime(now, y, m, d, h, n, sec, ms);
+      dtLastTick = qv::EncodeDateTime(y, m, d, h, n, sec);
+    }
     if (ExecuteAnyWay(now) > 0) {
       ChangeSkinRandom();
       ShowMessage();
@@ -430,7 +438,7 @@ int TReminder::ExecuteAnyWay(TDateTime dtNow) {
     for (const auto &rule : ReminderItemList) {
       if (!IsReminderItemInUse(*rule))
         continue;
-      if (rule->Execute(dtNow) != 1)
+      if (rule->Execute(dtNow) != TOpResult::Done)
         continue;
       for (const auto &other : ReminderItemList)
         if (other != rule)
@@ -486,42 +494,42 @@ bool TReminder::GetMessage(QString &text) const {
   return true;
 }
 
-int TReminder::ShowMessage() {
+TOpResult TReminder::ShowMessage() {
   try {
     if (!bMessageActive)
-      return 0;
+      return TOpResult::Nothing;
     CreateMessage();
     QString text;
     if (ReminderMessage && GetMessage(text))
       ReminderMessage->Display(text);
-    return 1;
+    return TOpResult::Done;
   } catch (const std::exception &e) {
     LogFailure("ShowMessage", QString::fromStdString(e.what()));
-    return -1;
+    return TOpResult::Failed;
   }
 }
 
-int TReminder::PlaySound() {
+TOpResult TReminder::PlaySound() {
   try {
     TReminderHost &host = ReminderHost();
     if (!host.SoundEnabled() || !bPlaySoundActive)
-      return 0;
+      return TOpResult::Nothing;
     host.PlaySound(sSoundFile);
-    return 1;
+    return TOpResult::Done;
   } catch (const std::exception &e) {
     LogFailure("PlaySound", QString::fromStdString(e.what()));
-    return -1;
+    return TOpResult::Failed;
   }
 }
 
-int TReminder::RunActions() {
+TOpResult TReminder::RunActions() {
   try {
     if (!bRunActionActive || !ReminderAction)
-      return 0;
-    return ReminderAction->Execute() < 0 ? -1 : 1;
+      return TOpResult::Nothing;
+    return ReminderAction->Execute() == TOpResult::Failed ? TOpResult::Failed : TOpResult::Done;
   } catch (const std::exception &e) {
     LogFailure("RunActions", QString::fromStdString(e.what()));
-    return -1;
+    return TOpResult::Failed;
   }
 }
 
@@ -534,7 +542,7 @@ void TReminder::ResetReminderID() {
     rule->iObjectID = 0;
 }
 
-int TReminder::SaveAs(int A_iObjectID) {
+TOpResult TReminder::SaveAs(int A_iObjectID) {
   ResetReminderID();
   iObjectID = A_iObjectID;
   return Save();
@@ -542,14 +550,14 @@ int TReminder::SaveAs(int A_iObjectID) {
 
 int TReminder::SaveAsNew() {
   ShiftLeftTop();
-  return SaveAs(0) == 1 ? iObjectID : 0;
+  return SaveAs(0) == TOpResult::Done ? iObjectID : 0;
 }
 
-int TReminder::Delete(int iItemIndexID) {
+TOpResult TReminder::Delete(int iItemIndexID) {
   try {
     if (ReminderItemList.size() <= 1 || iItemIndexID < 0 ||
         iItemIndexID >= int(ReminderItemList.size()))
-      return 0;
+      return TOpResult::Nothing;
     const TReminderItem *gone = ReminderItemList[size_t(iItemIndexID)].get();
     if (ReminderItemRun == gone)
       ReminderItemRun = nullptr;
@@ -558,10 +566,10 @@ int TReminder::Delete(int iItemIndexID) {
     ReminderItemList.erase(ReminderItemList.begin() + iItemIndexID);
     if (iItemIndexSingleID >= int(ReminderItemList.size()))
       iItemIndexSingleID = 0;
-    return 1;
+    return TOpResult::Done;
   } catch (const std::exception &e) {
     LogFailure("Delete", QString::fromStdString(e.what()));
-    return -1;
+    return TOpResult::Failed;
   }
 }
 
@@ -606,6 +614,7 @@ void TReminder::SetReminderActive(bool Value) {
         rule->SaveObjectActive();
     }
     EnableDisableCountDown(false);
+    Changed();
     EnableDisableAction(false);
   } catch (const std::exception &e) {
     LogFailure("SetReminderActive", QString::fromStdString(e.what()));
@@ -617,6 +626,7 @@ void TReminder::SetReminderMessageActive(bool Value) {
     return;
   bMessageActive = Value;
   SaveKey(QStringLiteral("ReminderMessageActive"), Flag(Value));
+  Changed();
 }
 
 void TReminder::SetReminderCountDownActive(bool Value) {
@@ -625,6 +635,7 @@ void TReminder::SetReminderCountDownActive(bool Value) {
   bCountDownActive = Value;
   SaveKey(QStringLiteral("ReminderCountDownActive"), Flag(Value));
   EnableDisableCountDown(false);
+  Changed();
 }
 
 void TReminder::SetPlaySoundActive(bool Value) {
@@ -632,6 +643,7 @@ void TReminder::SetPlaySoundActive(bool Value) {
     return;
   bPlaySoundActive = Value;
   SaveKey(QStringLiteral("PlaySoundActive"), Flag(Value));
+  Changed();
 }
 
 void TReminder::SetRunActionActive(bool Value) {
@@ -640,6 +652,7 @@ void TReminder::SetRunActionActive(bool Value) {
   bRunActionActive = Value;
   SaveKey(QStringLiteral("RunActionActive"), Flag(Value));
   EnableDisableAction(false);
+  Changed();
 }
 
 void TReminder::SetOrderID(int A_iOrderID) {
@@ -654,6 +667,7 @@ void TReminder::SetRemindIn(TDateTime dtRemindIn) {
       if (iObjectID > 0)
         rule->SaveRemindIn();
     }
+    Changed();
   } catch (const std::exception &e) {
     LogFailure("SetRemindIn", QString::fromStdString(e.what()));
   }
@@ -699,7 +713,7 @@ bool TReminder::ResetPeriodical() {
         rule->dtStartEventTime = qv::Frac(qv::Now());
       else
         continue;
-      if (Save() != 1)
+      if (Save() != TOpResult::Done)
         return false;
       Load(iObjectID, nullptr, false);
       return true;
@@ -722,9 +736,9 @@ void TReminder::InitReminderCallBack(TReminderCallBack A_ReminderCallBack) {
   ReminderCallBack = std::move(A_ReminderCallBack);
 }
 
-void TReminder::CallOwner(int iOperationType) {
+void TReminder::CallOwner(TObjectRequest Request) {
   if (ReminderCallBack)
-    ReminderCallBack(iOperationType, this);
+    ReminderCallBack(Request, this);
 }
 
 void TReminder::CreateMessage() {
@@ -733,8 +747,8 @@ void TReminder::CreateMessage() {
       return;
     ReminderMessage = ReminderHost().CreateMessageWindow(*this);
     if (ReminderMessage)
-      ReminderMessage->Init(iObjectID, sIniFile, [this](int iOperationType, double rData) {
-        MessageCallBack(iOperationType, rData);
+      ReminderMessage->Init(iObjectID, sIniFile, [this](TMessageCommand Command, double rData) {
+        MessageCallBack(Command, rData);
       });
   } catch (const std::exception &e) {
     LogFailure("CreateMessage", QString::fromStdString(e.what()));
@@ -769,47 +783,121 @@ void TReminder::EnableDisableAction(bool flag) {
   }
 }
 
-void TReminder::MessageCallBack(int iOperationType, double rData) {
+void TReminder::MessageCallBack(TMessageCommand Command, double rData) {
   try {
-    switch (iOperationType) {
-    case 1:
-      CallOwner(1);
+    switch (Command) {
+    case TMessageCommand::Edit:
+      CallOwner(TObjectRequest::Edit);
       break;
-    case 2:
+    case TMessageCommand::Disable:
       SetReminderActive(false);
-      CallOwner(2);
+      CallOwner(TObjectRequest::Refresh);
       break;
-    case 3:
-      CallOwner(3);
+    case TMessageCommand::History:
+      CallOwner(TObjectRequest::History);
       break;
-    case 4:
+    case TMessageCommand::RemindIn:
       SetRemindIn(rData);
       break;
-    case 5:
+    case TMessageCommand::StopSound:
       ReminderHost().StopPlaySound();
       break;
-    case 6:
+    case TMessageCommand::DisableCountdown:
       SetReminderCountDownActive(false);
-      CallOwner(2);
+      CallOwner(TObjectRequest::Refresh);
       break;
-    case 7:
+    case TMessageCommand::DisableMessage:
       SetReminderMessageActive(false);
-      CallOwner(2);
+      CallOwner(TObjectRequest::Refresh);
       break;
-    case 8:
-    case 9:
-      CallOwner(4);
+    case TMessageCommand::EditCountdown:
+    case TMessageCommand::EditCountdownToo:
+      CallOwner(TObjectRequest::EditCountdown);
       break;
-    case 10:
+    case TMessageCommand::Closed:
       DestroyMessage(); // the message window has closed
       break;
-    case 11:
-      CallOwner(5); // the owner may free this reminder: nothing may follow
-      break;
-    default:
+    case TMessageCommand::Delete:
+      CallOwner(TObjectRequest::Delete); // the owner may free this reminder: nothing may follow
       break;
     }
   } catch (const std::exception &e) {
     LogFailure("MessageCallBack", QString::fromStdString(e.what()));
   }
+}
+
+// --- as a listed object ------------------------------------------------------------
+
+void TReminder::SetOrder(int iOrder, bool bWrite) {
+  if (bWrite)
+    SetOrderID(iOrder);
+  else
+    iOrderID = iOrder;
+}
+
+int TReminder::SaveCopy() {
+  CreateMessage();
+  const int id = SaveAsNew();
+  DestroyMessage();
+  return id;
+}
+
+TDateTime TReminder::NextDue(TDateTime dtNow) const {
+  if (!bObjectActive)
+    return qv::NeverDue;
+  TDateTime due = qv::NeverDue;
+  for (const auto &rule : ReminderItemList) {
+    if (!IsReminderItemInUse(*rule))
+      continue;
+    if (rule->bFirstExecute)
+      return dtNow;
+    due = std::min(due, NextRuleDecision(*rule, dtLastTick));
+  }
+  // A countdown window on the screen shows a new second every second.
+  if (bCountDownActive && FloatingForm && FloatingForm->IsShown())
+    due = std::min(due, dtLastTick + qv::OneSecond);
+  return due;
+}
+
+QString TReminder::EventText(TDateTime dtNow) const {
+  int iRunType = 0;
+  QString text;
+  NextRunToString(iRunType, text, dtNow);
+  return text;
+}
+
+TObjectState TReminder::StateOf(int iState) const {
+  switch (iState) {
+  case stEnabled: return {bObjectActive, true};
+  case stMessage: return {bMessageActive, bObjectActive};
+  case stCountdown: return {bCountDownActive, bObjectActive};
+  case stSound: return {bPlaySoundActive, bObjectActive};
+  case stActions: return {bRunActionActive, bObjectActive};
+  default: return {};
+  }
+}
+
+void TReminder::SwitchState(int iState) {
+  try {
+    switch (iState) {
+    case stEnabled: SwitchReminderActive(); break;
+    case stMessage: SwitchReminderMessageActive(); break;
+    case stCountdown: SwitchReminderCountDownActive(); break;
+    case stSound: SwitchPlaySoundActive(); break;
+    case stActions: SwitchRunActionActive(); break;
+    default: break;
+    }
+  } catch (const std::exception &e) {
+    LogFailure("SwitchState", QString::fromStdString(e.what()));
+  }
+}
+
+void TReminder::SetOwnerCallBack(TOwnerCallBack CallBack) {
+  if (!CallBack) {
+    InitReminderCallBack({});
+    return;
+  }
+  InitReminderCallBack([CallBack](TObjectRequest Request, TReminder *Reminder) {
+    CallBack(Request, *Reminder);
+  });
 }

@@ -10,6 +10,7 @@
 // Windows, the sound and everything that leaves the program go through the
 // installed TReminderHost (objects/reminder/reminderhost.h).
 
+#include "objects/listedobject.h"
 #include "objects/reminder/reminderaction.h"
 #include "objects/reminder/reminderhost.h"
 #include "core/intervalrecord.h"
@@ -26,13 +27,12 @@ class QObject;
 class TCustomIniFile;
 class TReminder;
 
-// Requests to the owner (the list window): 1 open the editor, 2 refresh the
-// row, 3 show the history, 4 open the editor on its countdown page, 5 delete
-// the reminder after confirmation. The owner may free the reminder while
-// handling 5.
-using TReminderCallBack = std::function<void(int iOperationType, TReminder *Reminder)>;
+// Requests to the owner (the list window): open the editor, refresh the row,
+// show the history, open the editor on its countdown page, delete the reminder
+// after confirmation. The owner may free the reminder while handling Delete.
+using TReminderCallBack = std::function<void(TObjectRequest Request, TReminder *Reminder)>;
 
-class TReminder : public TObjectAbstract {
+class TReminder : public TObjectAbstract, public TListedObject {
 public:
   // The owner of the windows the reminder creates (the list window); may be
   // null. The reminder starts with its defaults (SetDefault); a derived kind
@@ -59,22 +59,22 @@ public:
   virtual void ShiftLeftTop();
   // Saves the countdown window's section "cd_" + id.
   virtual void SaveCountdown();
-  // Refreshes the countdown window: 1 when something was shown, 0 when not,
-  // -1 on failure.
-  virtual int ShowCountDown(TDateTime dtNow);
+  // Refreshes the countdown window: Done when something was shown, Nothing
+  // when not, Failed on failure.
+  virtual TOpResult ShowCountDown(TDateTime dtNow);
   virtual void ChangeSkinRandom();
   // Requests from the countdown window (ignored while no owner callback is set).
-  virtual void CountdownCallBack(int iOperationType);
+  virtual void CountdownCallBack(TWindowCommand Command);
   virtual void DestroyCountDown();
   // The countdown window exists when flag is set or the reminder is enabled
   // with its countdown on; otherwise it is freed.
   virtual void EnableDisableCountDown(bool flag);
   // Loads the reminder iID from the given reader (an in-memory copy of the
-  // file) or, without one, from sIniFile. 1, or -1 on failure.
-  virtual int Load(int iID, const TCustomIniFile *memIniFile, bool bLoadAll);
+  // file) or, without one, from sIniFile. Done, or Failed.
+  virtual TOpResult Load(int iID, const TCustomIniFile *memIniFile, bool bLoadAll);
   // Writes the reminder, its rules, its windows' sections and its actions. An
-  // id is allocated first when it has none. 1, or -1 on failure.
-  virtual int Save();
+  // id is allocated first when it has none. Done, or Failed.
+  virtual TOpResult Save();
   // Appends a new rule that lives in the reminder's file.
   virtual TReminderItem *Add();
   // The message lines joined without separator, cut to iCharCount characters;
@@ -95,22 +95,23 @@ public:
   // The rule in use whose next main run is nearest at or after dtNow, else the
   // one nearest before it; nullptr when none is in use and enabled.
   TReminderItem *GetReminderCountDownDisplay(TDateTime dtNow) const;
-  // Each: 1 when it acted, 0 when switched off, -1 on failure (logged).
-  int ShowMessage();
-  int PlaySound();
-  int RunActions();
+  // Each: Done when it acted, Nothing when switched off, Failed on failure
+  // (logged).
+  TOpResult ShowMessage();
+  TOpResult PlaySound();
+  TOpResult RunActions();
   // The text for the rule that fired, by the kind of its run; false when no
   // rule fired.
   bool GetMessage(QString &text) const;
 
   // --- storage ---
   // New ids for the reminder (A_iObjectID, 0 = allocate) and all its rules, then Save.
-  int SaveAs(int A_iObjectID);
+  TOpResult SaveAs(int A_iObjectID);
   // A copy under fresh ids with the countdown window shifted; the new id, 0 on failure.
   int SaveAsNew();
-  // Removes the rule at that index: 1, or 0 when refused (the last rule, or no
-  // rule at that index).
-  int Delete(int iItemIndexID);
+  // Removes the rule at that index: Done, or Nothing when refused (the last
+  // rule, or no rule at that index).
+  TOpResult Delete(int iItemIndexID);
   // Removes the reminder's sections from its file: its own, "cd_", "msg_",
   // "action_" and every rule section whose "ParentObjectID" is its id.
   bool Erase();
@@ -155,7 +156,35 @@ public:
   void DestroyAction();
   void EnableDisableAction(bool flag);
   // Requests from the message window.
-  void MessageCallBack(int iOperationType, double rData);
+  void MessageCallBack(TMessageCommand Command, double rData);
+
+  // --- as a listed object (the frame for kinds) ---
+  // The states of the reminder list's state columns and check boxes.
+  enum TState : int { stEnabled = 0, stMessage, stCountdown, stSound, stActions, stCount };
+  int ObjectID() const override { return iObjectID; }
+  bool ObjectActive() const override { return bObjectActive; }
+  QString IniFile() const override { return sIniFile; }
+  void SetIniFile(const QString &A_sIniFile) override { sIniFile = A_sIniFile; }
+  int Order() const override { return iOrderID; }
+  void SetOrder(int iOrder, bool bWrite) override;
+  TOpResult LoadObject(int iID, const TCustomIniFile *Ini) override { return Load(iID, Ini, false); }
+  TOpResult SaveObject() override { return Save(); }
+  bool EraseObject() override { return Erase(); }
+  // The message window's look goes with the copy.
+  int SaveCopy() override;
+  void Tick() override { Execute(); }
+  // The earliest decision of a rule in use (ruledue.h); every second while
+  // the countdown window is on the screen; at once before the first tick.
+  TDateTime NextDue(TDateTime dtNow) const override;
+  void AnimationStep() override { ShowCountDownMorph(); }
+  bool IsAnimating() const override { return FloatingForm && FloatingForm->IsMorphing(); }
+  QString DisplayTitle(int iCharCount) const override { return GetDisplayTitle(iCharCount); }
+  // The next run (NextRunToString).
+  QString EventText(TDateTime dtNow) const override;
+  // Enabled always applies; the other switches only while the reminder is on.
+  TObjectState StateOf(int iState) const override;
+  void SwitchState(int iState) override;
+  void SetOwnerCallBack(TOwnerCallBack CallBack) override;
 
   // --- fields ---
   QObject *Owner = nullptr;
@@ -177,11 +206,13 @@ public:
   QStringList slRepeatAfterMessage;
   bool bRepeatAfterMessageActive = false;
   bool bCountDownActive = false;
-  TReminderCountdownWindow *FloatingForm = nullptr;
+  TCountdownView *FloatingForm = nullptr;
   bool bPlaySoundActive = false;
   QString sSoundFile;
   bool bRunActionActive = false;
   std::unique_ptr<TReminderAction> ReminderAction;
+  // The whole second of the last tick (0 before the first).
+  TDateTime dtLastTick = 0;
   // Rule sections of this reminder that could not be read (a date-time that is
   // no number): they are not run, and Save keeps them in the file as they stand.
   QStringList slUnreadRuleSections;
@@ -195,6 +226,6 @@ protected:
   void LogFailure(const char *sMethod, const QString &sText) const;
   // Writes one key of the id section at once (nothing while the reminder has no id).
   void SaveKey(const QString &sKey, const QString &sValue);
-  void CallOwner(int iOperationType);
+  void CallOwner(TObjectRequest Request);
   void ClearRules();
 };

@@ -71,19 +71,19 @@ void TReminderAction::Init(int A_iParentID, const QString &A_sIniFile, bool A_bR
   Load();
 }
 
-int TReminderAction::Load() {
+TOpResult TReminderAction::Load() {
   try {
     if (sIniFile.isEmpty())
-      return 0;
+      return TOpResult::Nothing;
     const TMemIniFile ini(sIniFile);
     return Load(ini);
   } catch (const std::exception &e) {
     LogFailure("Load", QString::fromStdString(e.what()));
-    return -1;
+    return TOpResult::Failed;
   }
 }
 
-int TReminderAction::Load(const TCustomIniFile &Ini) {
+TOpResult TReminderAction::Load(const TCustomIniFile &Ini) {
   try {
     const QString section = SectionName(iParentID);
     atActionType = Ini.ReadInteger(section, QStringLiteral("ActionType"), atActionType);
@@ -98,17 +98,17 @@ int TReminderAction::Load(const TCustomIniFile &Ini) {
         continue;
       slAppList.push_back(std::make_unique<TApplicationParams>(StringToApp(value)));
     }
-    return 1;
+    return TOpResult::Done;
   } catch (const std::exception &e) {
     LogFailure("Load", QString::fromStdString(e.what()));
-    return -1;
+    return TOpResult::Failed;
   }
 }
 
-int TReminderAction::Save(int A_iParentID) {
+TOpResult TReminderAction::Save(int A_iParentID) {
   try {
     if (sIniFile.isEmpty())
-      return 0;
+      return TOpResult::Nothing;
     TMemIniFile ini(sIniFile);
     const QString section = SectionName(A_iParentID);
     ini.EraseSection(section);
@@ -120,28 +120,28 @@ int TReminderAction::Save(int A_iParentID) {
                            AppToString(*slAppList[i]));
     if (!ok || !ini.UpdateFile())
       throw TActionError(QStringLiteral("cannot write ") + section + QStringLiteral(" to ") + sIniFile);
-    return 1;
+    return TOpResult::Done;
   } catch (const std::exception &e) {
     LogFailure("Save", QString::fromStdString(e.what()));
-    return -1;
+    return TOpResult::Failed;
   }
 }
 
-int TReminderAction::Execute() {
+TOpResult TReminderAction::Execute() {
   try {
     if (!bRunActionActive)
-      return 0;
+      return TOpResult::Nothing;
     switch (atActionType) {
     case atRunApplications:
       return RunAppList();
     case atShutdownPC:
-      return ShutdownPC() ? 1 : -1;
+      return ShutdownPC() ? TOpResult::Done : TOpResult::Failed;
     default:
-      return 0;
+      return TOpResult::Nothing;
     }
   } catch (const std::exception &e) {
     LogFailure("Execute", QString::fromStdString(e.what()));
-    return -1;
+    return TOpResult::Failed;
   }
 }
 
@@ -202,7 +202,7 @@ bool TReminderAction::IsScript(const QString &sApplication) {
   return sApplication.startsWith(QStringLiteral("script://"), Qt::CaseInsensitive);
 }
 
-int TReminderAction::RunAppList() {
+TOpResult TReminderAction::RunAppList() {
   try {
     // Scripts act on the program's own objects: they run after everything
     // else of the list has been started.
@@ -215,10 +215,10 @@ int TReminderAction::RunAppList() {
     }
     for (const QString &script : scripts)
       ReminderHost().RunScript(script, iParentID, false);
-    return 1;
+    return TOpResult::Done;
   } catch (const std::exception &e) {
     LogFailure("RunAppList", QString::fromStdString(e.what()));
-    return -1;
+    return TOpResult::Failed;
   }
 }
 

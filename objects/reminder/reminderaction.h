@@ -4,6 +4,8 @@
 // action (power off, restart, log off, lock, display to low power). Stored in
 // the section "action_" + the reminder id of the reminder's file.
 
+#include "core/opresult.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -48,16 +50,16 @@ public:
   void Init(int A_iParentID, const QString &A_sIniFile, bool A_bRunActionActive);
   // Reads "action_" + iParentID from sIniFile, or from the given reader. The
   // three settings keep their current values as defaults; the run list is
-  // rebuilt from every key whose name contains "app". 1, or -1 on failure.
-  int Load();
-  int Load(const TCustomIniFile &Ini);
+  // rebuilt from every key whose name contains "app". Done, or Failed.
+  TOpResult Load();
+  TOpResult Load(const TCustomIniFile &Ini);
   // Rewrites "action_" + A_iParentID in sIniFile (erased first). Nothing
-  // happens without a file (0). 1, or -1 on failure.
-  int Save(int A_iParentID);
+  // happens without a file (Nothing). Done, or Failed.
+  TOpResult Save(int A_iParentID);
   // Only while switched on: runs the list (type 1) or the system action (type
-  // 2); any other type does nothing. 1 when it acted, 0 when it did nothing,
-  // -1 when the run failed (logged).
-  int Execute();
+  // 2); any other type does nothing. Done when it acted, Nothing when it did
+  // nothing, Failed when the run failed (logged).
+  TOpResult Execute();
   // The summary shown in the editor and the lists.
   QString ActionToString() const;
   // Appends a new empty entry and returns it.
@@ -71,7 +73,7 @@ public:
 
   // Runs the list: links and programs/documents in order, then the script
   // entries in order. Failures of single entries are logged and the run goes on.
-  int RunAppList();
+  TOpResult RunAppList();
   // Runs one entry at once (the editor's "Test"); a script entry runs right
   // away. False when it could not be started.
   bool RunApp(const TApplicationParams &App, bool bCalledManual);

@@ -27,9 +27,9 @@ TReminderMessageWindow *TReminderHost::CreateMessageWindow(TReminder &) { return
 
 void TReminderHost::FreeMessageWindow(TReminderMessageWindow *Window) { delete Window; }
 
-TReminderCountdownWindow *TReminderHost::CreateCountdownWindow(TReminder &) { return nullptr; }
+TCountdownView *TReminderHost::CreateCountdownWindow(TReminder &) { return nullptr; }
 
-void TReminderHost::FreeCountdownWindow(TReminderCountdownWindow *Window) { delete Window; }
+void TReminderHost::FreeCountdownWindow(TCountdownView *Window) { delete Window; }
 
 bool TReminderHost::SoundEnabled() const {
   if (formGlobal && formGlobal->OptionsData)

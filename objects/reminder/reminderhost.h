@@ -1,8 +1,8 @@
 #pragma once
 // What a reminder needs from the program around it: its two windows (the
 // message window and the countdown window), the sound player, and the ways to
-// open links and documents, start programs and run scripts. The user interface
-// installs its host at start (SetReminderHost); without one, the built-in host
+// open links and documents, start programs and run scripts. The composition
+// root (app/main.cpp) installs its host at start (SetReminderHost); without one, the built-in host
 // creates no windows, plays no sound, runs no scripts, but still starts
 // programs and opens documents and links through the desktop's opener.
 //
@@ -12,6 +12,8 @@
 // not destroy the window while that handler runs (the user interface defers
 // the deletion to the event loop).
 
+#include "floating/floatingview.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -19,11 +21,22 @@
 class TReminder;
 struct TIntervalRecord;
 
-// Requests from the message window to its reminder: operation number and, for
-// a snooze (4), the instant to remind again.
-using TMessageCallBack = std::function<void(int iOperationType, double rData)>;
-// Requests from the countdown window to its reminder (the window command codes).
-using TCountdownCallBack = std::function<void(int iOperationType)>;
+// Requests from the message window to its reminder, with their numbers; a
+// snooze (RemindIn) carries the instant to remind again.
+enum class TMessageCommand : int {
+  Edit = 1,
+  Disable = 2,
+  History = 3,
+  RemindIn = 4,
+  StopSound = 5,
+  DisableCountdown = 6,
+  DisableMessage = 7,
+  EditCountdown = 8,
+  EditCountdownToo = 9,
+  Closed = 10, // the message window has closed
+  Delete = 11,
+};
+using TMessageCallBack = std::function<void(TMessageCommand Command, double rData)>;
 
 // The reminder's message window, as the reminder sees it.
 class TReminderMessageWindow {
@@ -38,32 +51,6 @@ public:
   virtual void Save(const QString &sIniFile, int iParentID) = 0;
 };
 
-// The reminder's countdown window (a skinned desktop window), as the reminder
-// sees it.
-class TReminderCountdownWindow {
-public:
-  virtual ~TReminderCountdownWindow() = default;
-  // Remembers the reminder's id, file and callback, and reads section "cd_" + id.
-  virtual void Init(int iParentID, const QString &sIniFile, TCountdownCallBack CallBack) = 0;
-  virtual QString GetTitle() const = 0;
-  // "CountDownTitleType" of its section (default 1 for a reminder's window):
-  // 1 = the reminder's message, its lines joined by blanks, is the title.
-  virtual int GetTitleType() const = 0;
-  // "StopOnZero" (default off): a once rule whose time has passed shows zero.
-  virtual bool GetStopOnZero() const = 0;
-  virtual void Display(const TIntervalRecord &ir, const QString &sTitle) = 0;
-  // The next step of the digit-change animation.
-  virtual void DisplayMorph() = 0;
-  // Whether a digit change is still being animated (the list runs its fast
-  // animation timer only while one is).
-  virtual bool IsMorphing() const { return false; }
-  virtual void ChangeSkinRandom() = 0;
-  // Moves the stored position 10 pixels right and down (for copies).
-  virtual void ShiftLeftTop() = 0;
-  // Writes section "cd_" + iParentID into sIniFile.
-  virtual void Save(const QString &sIniFile, int iParentID) = 0;
-};
-
 class TReminderHost {
 public:
   virtual ~TReminderHost() = default;
@@ -71,8 +58,8 @@ public:
   // --- windows; nullptr when there is none to create ---
   virtual TReminderMessageWindow *CreateMessageWindow(TReminder &Reminder);
   virtual void FreeMessageWindow(TReminderMessageWindow *Window);
-  virtual TReminderCountdownWindow *CreateCountdownWindow(TReminder &Reminder);
-  virtual void FreeCountdownWindow(TReminderCountdownWindow *Window);
+  virtual TCountdownView *CreateCountdownWindow(TReminder &Reminder);
+  virtual void FreeCountdownWindow(TCountdownView *Window);
 
   // --- sound ---
   // The option "SoundEnable" of the services object (on without one).

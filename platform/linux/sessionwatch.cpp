@@ -23,6 +23,12 @@ TSessionWatch::TSessionWatch(QObject *parent) : QObject(parent) {}
 
 TSessionWatch::~TSessionWatch() { Stop(); }
 
+bool TSessionWatch::Start() {
+  const bool bWatched = StartLogind();
+  StartSessionManager();
+  return bWatched;
+}
+
 bool TSessionWatch::StartLogind(const QDBusConnection &Bus, const QString &sPath) {
   Stop();
   bus = Bus;
@@ -61,6 +67,8 @@ bool TSessionWatch::StartLogind(const QDBusConnection &Bus, const QString &sPath
   }
   bus.connect(kService, kManagerPath, kManager, QStringLiteral("PrepareForShutdown"), this,
               SLOT(OnPrepareForShutdown(bool)));
+  bus.connect(kService, kManagerPath, kManager, QStringLiteral("PrepareForSleep"), this,
+              SLOT(OnPrepareForSleep(bool)));
   bLogind = true;
   TakeDelayLock();
   return true;
@@ -75,13 +83,12 @@ void TSessionWatch::StartSessionManager() {
   // ends it makes the application quit.
   connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) {
     bQueryEnd = true;
-    if (fOnQueryEnd)
-      fOnQueryEnd();
+    QueryEnd();
   });
 #endif
   connect(qGuiApp, &QCoreApplication::aboutToQuit, this, [this] {
-    if (bQueryEnd && fOnSessionEnd)
-      fOnSessionEnd(true);
+    if (bQueryEnd)
+      SessionEnd(true);
   });
 }
 
@@ -90,6 +97,8 @@ void TSessionWatch::Stop() {
   if (bLogind) {
     bus.disconnect(kService, kManagerPath, kManager, QStringLiteral("PrepareForShutdown"), this,
                    SLOT(OnPrepareForShutdown(bool)));
+    bus.disconnect(kService, kManagerPath, kManager, QStringLiteral("PrepareForSleep"), this,
+                   SLOT(OnPrepareForSleep(bool)));
     if (!sSessionPath.isEmpty()) {
       bus.disconnect(kService, sSessionPath, kSession, QStringLiteral("Lock"), this, SLOT(OnLock()));
       bus.disconnect(kService, sSessionPath, kSession, QStringLiteral("Unlock"), this,
@@ -124,30 +133,30 @@ void TSessionWatch::ReleaseDelayLock() {
 }
 
 void TSessionWatch::OnPrepareForShutdown(bool bStart) {
-  if (fOnSessionEnd)
-    fOnSessionEnd(bStart);
+  SessionEnd(bStart);
   // On a shutdown the lock goes with this object when the program has ended;
   // after a cancelled one a new lock waits for the next announcement.
   if (!bStart)
     TakeDelayLock();
 }
 
-void TSessionWatch::OnLock() {
-  if (fOnSessionChange)
-    fOnSessionChange(scSessionLock, sSessionID);
+// false: the system has woken up (true announces the sleep, which needs nothing).
+void TSessionWatch::OnPrepareForSleep(bool bStart) {
+  if (!bStart)
+    Resumed();
 }
 
-void TSessionWatch::OnUnlock() {
-  if (fOnSessionChange)
-    fOnSessionChange(scSessionUnlock, sSessionID);
-}
+void TSessionWatch::OnLock() { SessionChange(TSessionCode::SessionLock, sSessionID); }
+
+void TSessionWatch::OnUnlock() { SessionChange(TSessionCode::SessionUnlock, sSessionID); }
 
 void TSessionWatch::OnPropertiesChanged(const QString &sInterface, const QVariantMap &Changed,
                                         const QStringList &) {
   if (sInterface != kSession)
     return;
   const auto it = Changed.constFind(QStringLiteral("Active"));
-  if (it == Changed.constEnd() || !fOnSessionChange)
+  if (it == Changed.constEnd())
     return;
-  fOnSessionChange(it->toBool() ? scConsoleConnect : scConsoleDisconnect, sSessionID);
+  SessionChange(it->toBool() ? TSessionCode::ConsoleConnect : TSessionCode::ConsoleDisconnect,
+                sSessionID);
 }

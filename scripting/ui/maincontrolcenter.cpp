@@ -6,9 +6,8 @@
 #include "app/ui/commandmessages.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/services.h"
-#include "objects/reminder/ui/reminderhost_ui.h"
-#include "objects/reminder/ui/reminderlist.h"
-#include "platform/linux/logindactions.h"
+#include "objects/ui/kindregistry.h"
+#include "objects/ui/listwindow.h"
 #include "scripting/ui/msgclose.h"
 #include "scripting/ui/quicktask.h"
 #include "settings/optionsdata.h"
@@ -124,11 +123,17 @@ TformMainControlCenter::TformMainControlCenter(QWidget *parent) : TCommonForm(pa
   layout->addLayout(bottom);
 
   // The list windows of the kinds the program has, in the order they load.
-  formReminderList = new TformReminderList(pnContent);
-  // The window's own help button serves its pages.
-  formReminderList->btHelp->hide();
-  AddPage(mpReminders, formReminderList, [this] { formReminderList->Init(); },
-          [this] { formReminderList->DeInit(); });
+  for (const TObjectKind &kind : ObjectKinds()) {
+    if (!kind.CreateList || kind.iMainPage < 0 || HasPage(kind.iMainPage))
+      continue;
+    TformObjectList *list = kind.CreateList(pnContent);
+    if (!list)
+      continue;
+    // The window's own help button serves its pages.
+    list->btHelp->hide();
+    AddPage(kind.iMainPage, list, [list] { list->Init(); }, [list] { list->DeInit(); });
+    Pages.back().List = list;
+  }
 
   setMinimumSize(kDefaultClientSize);
   resize(kDefaultClientSize);
@@ -177,7 +182,7 @@ void TformMainControlCenter::AddPage(int iMode, QWidget *Form, std::function<voi
   if (!Form || HasPage(iMode))
     return;
   pnContent->addWidget(Form);
-  Pages.push_back({iMode, Form, std::move(Init), std::move(DeInit)});
+  Pages.push_back({iMode, Form, nullptr, std::move(Init), std::move(DeInit)});
   UpdatePageActions();
 }
 
@@ -393,8 +398,17 @@ void TformMainControlCenter::QueryEndSession() {
 
 // --- commands and scripts -----------------------------------------------------------------
 
-void TformMainControlCenter::ExecuteReminderCommand(int iCommand, int iID) {
-  formReminderList->ExecuteCommand(iCommand, iID);
+TformObjectList *TformMainControlCenter::ListPage(int iMode) const {
+  for (const TPage &page : Pages)
+    if (page.iMode == iMode)
+      return page.List;
+  return nullptr;
+}
+
+void TformMainControlCenter::ExecuteObjectCommand(int iMessage, int iCommand, int iID) {
+  const TObjectKind *kind = FindObjectKindByMessage(iMessage);
+  if (TformObjectList *list = kind ? ListPage(kind->iMainPage) : nullptr)
+    list->ExecuteCommand(TListCommand(iCommand), iID);
 }
 
 void TformMainControlCenter::RunScript(const QString &sScript, int iObjectID, bool bCalledManual) {
@@ -426,35 +440,22 @@ void TformMainControlCenter::RunQueuedScripts() {
 
 // --- the Main Window in the running program -------------------------------------------------
 
-namespace {
-
-std::unique_ptr<TReminderHostUI> gReminderHost;
-std::unique_ptr<TLogindActions> gSystemActions;
-
-} // namespace
-
 void InitMainControlCenter() {
   try {
-    if (!gSystemActions) {
-      gSystemActions = std::make_unique<TLogindActions>();
-      SetSystemActions(gSystemActions.get());
-    }
-    if (!gReminderHost) {
-      gReminderHost = std::make_unique<TReminderHostUI>();
-      gReminderHost->ScriptRunner = [](const QString &sScript, int iObjectID, bool bCalledManual) {
-        if (TformMainControlCenter *center = TformMainControlCenter::Instance())
-          center->RunScript(sScript, iObjectID, bCalledManual);
-      };
-      SetReminderHost(gReminderHost.get());
-    }
     TformMainControlCenter *center = TformMainControlCenter::Instance();
     if (!center)
       center = new TformMainControlCenter;
     if (TformMain *main = TformMain::Instance()) {
-      main->SetCommandHandler(cmReminder, [center](qintptr wParam, qintptr lParam) -> qintptr {
-        center->ExecuteReminderCommand(int(lParam), int(wParam));
-        return 1;
-      });
+      for (const TObjectKind &kind : ObjectKinds()) {
+        if (!kind.iCommandMessage || !center->ListPage(kind.iMainPage))
+          continue;
+        const int iMessage = kind.iCommandMessage;
+        main->SetCommandHandler(iMessage,
+                                [center, iMessage](qintptr wParam, qintptr lParam) -> qintptr {
+                                  center->ExecuteObjectCommand(iMessage, int(lParam), int(wParam));
+                                  return 1;
+                                });
+      }
       main->SetCommandHandler(cmShowMainControlCenter, [center](qintptr wParam, qintptr) -> qintptr {
         center->ShowOnPage(int(wParam));
         return 1;
@@ -473,7 +474,9 @@ void InitMainControlCenter() {
 void DeInitMainControlCenter() {
   try {
     if (TformMain *main = TformMain::Instance()) {
-      main->SetCommandHandler(cmReminder, {});
+      for (const TObjectKind &kind : ObjectKinds())
+        if (kind.iCommandMessage)
+          main->SetCommandHandler(kind.iCommandMessage, {});
       main->SetCommandHandler(cmShowMainControlCenter, {});
     }
     if (TFormQuickTask *quick = TFormQuickTask::Current())
@@ -482,10 +485,6 @@ void DeInitMainControlCenter() {
       center->DeInit();
       delete center;
     }
-    SetReminderHost(nullptr);
-    gReminderHost.reset();
-    SetSystemActions(nullptr);
-    gSystemActions.reset();
   } catch (const std::exception &e) {
     AddToLog(QStringLiteral("TformMainControlCenter.DeInit: ") + QString::fromUtf8(e.what()),
              ltLevel0, ltDontShowMessage);

@@ -1,8 +1,9 @@
 #pragma once
 // The Main Window: the one visible management window. It hosts the list
-// window of every kind of object as a page (switched by its toolbar), loads
-// them at start in a fixed order, forwards the object commands of the main
-// window to them, and runs scripts for the objects it reaches through them.
+// window of every registered kind of object as a page (switched by its
+// toolbar), loads them at start in the kinds' order, forwards the object
+// commands of the main window to them, and runs scripts for the objects it
+// reaches through them.
 
 #include "app/ui/commonform.h"
 
@@ -18,7 +19,7 @@ class QPushButton;
 class QStackedWidget;
 class QToolBar;
 class QToolButton;
-class TformReminderList;
+class TformObjectList;
 
 // The pages (display modes of message 2350 and of the tray menu).
 enum TMainPage : int {
@@ -64,8 +65,11 @@ public:
   // Selects the page, then shows the window restored and in front.
   void ShowOnPage(int iMode);
 
-  // The object commands of the main window (command, object id).
-  void ExecuteReminderCommand(int iCommand, int iID);
+  // The list window of a page (null when the page is none or not a list).
+  TformObjectList *ListPage(int iMode) const;
+  // An object command of the main window for a kind (its command message,
+  // the command, the object id): the kind's list carries it out.
+  void ExecuteObjectCommand(int iMessage, int iCommand, int iID);
 
   // Runs a script on behalf of an object (0: none). While the pages are
   // loading it is queued and run once they have all loaded.
@@ -99,8 +103,6 @@ public:
   // Ends the program (after the window closed with "TaskbarButton" on).
   std::function<void()> EndProgram;
 
-  TformReminderList *formReminderList = nullptr;
-
   QToolBar *tbPages = nullptr;
   QActionGroup *agPages = nullptr;
   QAction *acReminder = nullptr;
@@ -131,6 +133,7 @@ private:
   struct TPage {
     int iMode = 0;
     QWidget *Form = nullptr;
+    TformObjectList *List = nullptr;
     std::function<void()> Init;
     std::function<void()> DeInit;
   };
@@ -146,9 +149,9 @@ private:
 };
 
 // --- the Main Window in the running program ---
-// Creates the Main Window with its pages, installs the reminders' host and the
-// system actions, takes the command messages 2341 (reminder command) and 2350
-// (show the Main Window), and initialises it.
+// Creates the Main Window with a page for every kind that has a list, takes
+// the kinds' command messages (2341 ...) and 2350 (show the Main Window), and
+// initialises it.
 void InitMainControlCenter();
 // De-initialises and frees the Main Window; the messages are released.
 void DeInitMainControlCenter();

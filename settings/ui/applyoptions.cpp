@@ -2,7 +2,7 @@
 
 #include "app/global.h"
 #include "core/log.h"
-#include "objects/reminder/ui/messagelist.h"
+#include "objects/ui/kindregistry.h"
 #include "settings/ui/formoptions.h"
 #include "timesync/ui/synchtimeauto.h"
 
@@ -38,11 +38,15 @@ void ApplyOptionsToApp() {
     SetAutoSynchTime(formGlobal->OptionsData->bAutoSynch);
     // 3. Every floating window gets the floating-window options: stay on top,
     //    drag out of the desktop, transparency (floating/).
-    // The first and the third subsystem do not exist in the program yet;
-    // sounds and the log level are read where they are used.
-    // 4. Every reminder message window gets the message-window options: stay
-    //    on top, taskbar button, transparency.
-    ApplyOptionsToMsgList();
+    //    They follow the services object's ApplyStayOnTopOptions signal, which
+    //    the program connects to the window-sticking manager. The auction basket
+    //    does not exist in the program yet; sounds and the log level are read
+    //    where they are used.
+    // 4. Each kind's windows (the reminders' message windows: stay on top,
+    //    taskbar button, transparency).
+    for (const TObjectKind &kind : ObjectKinds())
+      if (kind.ApplyOptions)
+        kind.ApplyOptions();
   } catch (const std::exception &e) {
     AddToLog(QStringLiteral("TformGlobal.ApplyOptionsToApp: ") + QString::fromUtf8(e.what()),
              ltLevel0, ltDontShowMessage);

@@ -186,7 +186,7 @@ TEST_F(ActionEditTest, AddsOneEntryOfEachKindAndOkWritesTheSection) {
   EXPECT_EQ(action.GetApp(3)->sApplication, QStringLiteral("script://stopwatch first start"));
 
   // What the reminder editor then writes reads back the same.
-  ASSERT_EQ(action.Save(5), 1);
+  ASSERT_EQ(action.Save(5), TOpResult::Done);
   TReminderAction reread;
   reread.Init(5, sFile, true);
   ASSERT_EQ(reread.AppCount(), 4);

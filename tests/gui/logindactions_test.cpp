@@ -5,6 +5,8 @@
 
 #include "core/log.h"
 #include "platform/linux/logindactions.h"
+#include "support/guisupport.h"
+#include "support/testsupport.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -31,18 +33,6 @@ const QString kMock = QStringLiteral("org.freedesktop.DBus.Mock");
 const QString kSessionPath = QStringLiteral("/org/freedesktop/login1/session/c7");
 const QString kBusName = QStringLiteral("qv-logind-test");
 
-// Processes events until done() holds or the time is up.
-bool WaitFor(const std::function<bool()> &done, int iMSecs = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > iMSecs)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(10);
-  }
-  return true;
-}
 
 // Sets an environment variable for one test and restores it afterwards.
 class TScopedEnv {
@@ -95,7 +85,7 @@ protected:
     mock->start(python, {QStringLiteral("-m"), QStringLiteral("dbusmock"),
                          QStringLiteral("--template"), QStringLiteral("logind")});
     QDBusConnection bus = QDBusConnection::connectToBus(sAddress, kBusName);
-    const bool up = WaitFor([&] {
+    const bool up = qvtest::WaitUntil([&] {
       return mock->state() == QProcess::Running && bus.isConnected() &&
              bus.interface()->isServiceRegistered(kService).value();
     }, 15000);
@@ -170,7 +160,7 @@ protected:
   // Waits until the object has seen the method once, and answers its arguments.
   QVariantList WaitForCall(const QString &path, const QString &method) const {
     QList<QVariantList> calls;
-    WaitFor([&] {
+    qvtest::WaitUntil([&] {
       calls = Calls(path, method);
       return !calls.isEmpty();
     });
@@ -218,7 +208,7 @@ protected:
     p->start(QStringLiteral("/usr/bin/python3"),
              {QStringLiteral("-m"), QStringLiteral("dbusmock"), service, path, iface});
     QDBusConnection bus = Bus();
-    EXPECT_TRUE(WaitFor([&] { return bus.interface()->isServiceRegistered(service).value(); },
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return bus.interface()->isServiceRegistered(service).value(); },
                         15000))
         << service.toStdString();
     for (const TMethod &m : methods) {
@@ -274,22 +264,16 @@ TEST_F(LogindActions, LockFindsTheSessionOfThisProcess) {
 }
 
 TEST_F(LogindActions, AnErrorAnswerIsLoggedWhenItArrives) {
-  QStringList lines;
-  const TLogSink previous = SetLogSink(
-      [&](const QString &m, TLogType, TLogMessageTypes) { lines << m; }, 4);
+  qvtest::TLogCapture log(qvtest::TLogCapture::Plain);
   {
     // The mock hands out a path for any id; this one names no object.
     TScopedEnv env("XDG_SESSION_ID", "ghost");
     TLogindActions actions(Bus(), Bus());
     QString error;
     EXPECT_TRUE(actions.LockSession(error));
-    EXPECT_TRUE(WaitFor([&] {
-      return std::any_of(lines.begin(), lines.end(), [](const QString &l) {
-        return l.startsWith(QStringLiteral("TLogindActions.Lock: "));
-      });
-    })) << lines.join('\n').toStdString();
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return log.HasPrefix(QStringLiteral("TLogindActions.Lock: ")); }))
+        << log.lines.join('\n').toStdString();
   }
-  SetLogSink(previous, previous ? 4 : -1);
 }
 
 // Each desktop's session manager gets log off, power off and reboot, so that the

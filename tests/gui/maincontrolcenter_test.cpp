@@ -6,7 +6,10 @@
 #include "core/resourcestrings.h"
 #include "app/ui/commandmessages.h"
 #include "app/ui/mainwindow.h"
+#include "objects/reminder/ui/reminderkind.h"
 #include "objects/reminder/ui/reminderlist.h"
+#include "core/secondticker.h"
+#include "objects/ui/kindregistry.h"
 #include "scripting/ui/maincontrolcenter.h"
 #include "scripting/ui/msgclose.h"
 #include "scripting/ui/quicktask.h"
@@ -33,6 +36,12 @@ namespace {
 
 class MainControlCenterTest : public ::testing::Test {
 protected:
+  // The Main Window builds a page for every kind the program registered.
+  MainControlCenterTest() { RegisterReminderKind(); }
+  ~MainControlCenterTest() override {
+    ClearObjectKinds();
+    ReminderListServices() = {};
+  }
   TTestServices services;
   TLogCapture log;
 
@@ -61,7 +70,7 @@ TEST_F(MainControlCenterTest, OnlyThePagesThatExistAreShown) {
   center.SelectDisplay(mpClocks);
   center.SelectDisplay(mpKeep);
   EXPECT_EQ(center.CurrentPage(), mpReminders);
-  EXPECT_EQ(center.pnContent->currentWidget(), center.formReminderList);
+  EXPECT_EQ(center.pnContent->currentWidget(), center.ListPage(mpReminders));
 
   // A page added later gets its button and is switched to.
   QWidget *stickers = new QWidget;
@@ -210,8 +219,8 @@ TEST_F(MainControlCenterTest, TheProgramsMainWindowTakesTheCommandMessages) {
   ASSERT_NE(center, nullptr);
   EXPECT_TRUE(main.HasCommandHandler(cmReminder));
   EXPECT_TRUE(main.HasCommandHandler(cmShowMainControlCenter));
-  ASSERT_EQ(center->formReminderList->RowCount(), 1);
-  EXPECT_TRUE(center->formReminderList->TimerExecute->IsActive());
+  ASSERT_EQ(center->ListPage(mpReminders)->RowCount(), 1);
+  EXPECT_TRUE(center->ListPage(mpReminders)->TimerExecute->IsActive());
   EXPECT_FALSE(center->isVisible());
 
   // 2350 shows the window on the page.
@@ -221,11 +230,11 @@ TEST_F(MainControlCenterTest, TheProgramsMainWindowTakesTheCommandMessages) {
   EXPECT_EQ(center->CurrentPage(), mpReminders);
 
   // 2341 reaches the list: command 1 refreshes the reminder's row.
-  TReminder *r = center->formReminderList->GetReminderByID(5);
+  TReminder *r = static_cast<TformReminderList *>(center->ListPage(mpReminders))->GetReminderByID(5);
   r->slMessage = {QStringLiteral("Green tea")};
   PostMainMessage(cmReminder, 5, 1);
   QCoreApplication::processEvents();
-  EXPECT_EQ(center->formReminderList->lvData->topLevelItem(0)->text(0), "Green tea");
+  EXPECT_EQ(center->ListPage(mpReminders)->CellText(0, 0), "Green tea");
 
   QPointer<TformMainControlCenter> gone(center);
   DeInitMainControlCenter();

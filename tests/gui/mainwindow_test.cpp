@@ -13,6 +13,7 @@
 #include "platform/linux/x11hotkeys.h"
 #include "settings/optionsdata.h"
 #include "settings/scripthotkey.h"
+#include "support/guisupport.h"
 #include "support/testsupport.h"
 
 #include <QAction>
@@ -33,14 +34,6 @@
 #include <set>
 #include <thread>
 
-namespace {
-void ProcessUntil(const std::function<bool()> &done, int ms = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-} // namespace
 
 TEST(CommandMessages, PostedMessagesArriveAsynchronouslyInOrder) {
   TformMain main;
@@ -98,7 +91,7 @@ TEST(SingleInstance, SecondStartHandsRestoreToTheFirst) {
     TSingleInstance other;
     return other.Start([](int, qintptr, qintptr) { return qintptr(0); });
   });
-  ProcessUntil([&] { return second.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; });
+  qvtest::WaitUntil([&] { return second.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; });
   ASSERT_EQ(second.get(), TSingleInstance::TStart::Second);
   EXPECT_EQ(received, std::vector<int>{cmAppRestore});
 }
@@ -121,7 +114,7 @@ TEST(SingleInstance, ASecondStartWaitsForAFirstThatIsBusyStartingAndNeverRunsBes
   // The first is busy loading its objects: no event runs for longer than a
   // second start ever waited before giving up.
   std::this_thread::sleep_for(std::chrono::seconds(4));
-  ProcessUntil([&] { return second.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; });
+  EXPECT_TRUE(qvtest::WaitUntil([&] { return second.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; }, 15000));
   ASSERT_EQ(second.get(), TSingleInstance::TStart::Second);
   EXPECT_EQ(received, std::vector<int>{cmAppRestore});
 
@@ -174,35 +167,7 @@ public:
   std::vector<int> released;
 };
 
-// Collects the log lines written while it lives.
-class TLogCapture {
-public:
-  struct TLine {
-    QString sText;
-    int iLevel;
-  };
-  TLogCapture() {
-    SetLogSink([l = lines](const QString &s, TLogType t, TLogMessageTypes) { l->push_back({s, int(t)}); },
-               4);
-  }
-  ~TLogCapture() { SetLogSink(nullptr, -1); }
-  // The lines that begin with a prefix.
-  std::vector<TLine> Starting(const QString &sPrefix) const {
-    std::vector<TLine> found;
-    for (const TLine &l : *lines)
-      if (l.sText.startsWith(sPrefix))
-        found.push_back(l);
-    return found;
-  }
-  bool Has(const QString &sText, int iLevel) const {
-    for (const TLine &l : *lines)
-      if (l.sText == sText && l.iLevel == iLevel)
-        return true;
-    return false;
-  }
-  void Clear() { lines->clear(); }
-  std::shared_ptr<std::vector<TLine>> lines = std::make_shared<std::vector<TLine>>();
-};
+using TLogCapture = qvtest::TLogCapture;
 
 void WriteLanguage(const QString &sFile, const QByteArray &content) {
   QDir().mkpath(QFileInfo(sFile).path());
@@ -308,6 +273,7 @@ TEST_F(MainWindow, QuickAddPostsCommandTwoWithIdMinusOneToTheList) {
 }
 
 TEST_F(MainWindow, HelpAndLanguageKeepTheirEnglishNameWhenTranslated) {
+  qvtest::ExpectLevel0(QStringLiteral("Word not found"));
   EXPECT_EQ(main->mnHelp->title(), QStringLiteral("Help"));
   EXPECT_EQ(main->mnLanguage->title(), QStringLiteral("Language"));
   const QString lang = dir.File(QStringLiteral("program/Lang/"));
@@ -355,6 +321,7 @@ TEST_F(MainWindow, ShippedLanguagesRetranslateEveryOpenWindowAtOnce) {
 }
 
 TEST_F(MainWindow, LanguageSwitchStoresTheFileAndEnglishAsEmpty) {
+  qvtest::ExpectLevel0(QStringLiteral("Word not found"));
   const QString lang = dir.File(QStringLiteral("program/Lang/"));
   WriteLanguage(lang + QStringLiteral("English.txt"), "2=English\n");
   WriteLanguage(lang + QStringLiteral("german.txt"), "2=Deutsch\n296=Verbergen\n");
@@ -539,12 +506,12 @@ TEST_F(MainWindow, MessagesWithoutTheirWindowDoNothing) {
                   int(cmAuction), int(cmCountdown), 2337, 2348}) {
     log.Clear();
     EXPECT_EQ(main->HandleMessage(msg, 5, 0), 0) << msg;
-    EXPECT_TRUE(log.Has(QStringLiteral("HandleMessage: nobody takes message ") + QString::number(msg),
+    EXPECT_TRUE(log.HasExactly(QStringLiteral("HandleMessage: nobody takes message ") + QString::number(msg),
                         4));
   }
   // Without an options window the options message is only logged.
   EXPECT_EQ(main->HandleMessage(cmShowOptions, 1, -1), 1);
-  EXPECT_TRUE(log.Has(QStringLiteral("ShowOptions: the options window is not available"), 3));
+  EXPECT_TRUE(log.HasExactly(QStringLiteral("ShowOptions: the options window is not available"), 3));
 }
 
 TEST_F(MainWindow, HotKeysRegisterEachShortcutAndLogTheRefusedOne) {
@@ -556,7 +523,7 @@ TEST_F(MainWindow, HotKeysRegisterEachShortcutAndLogTheRefusedOne) {
   Options().arHotKey = {kCtrlAltR, kCtrlM, 0, kShiftF5, 0, 0, 0, 0, 0, scAlt | 0x39};
   hotkeys->refused = {kCtrlM};
   main->SetHotKeys();
-  EXPECT_TRUE(log.Has(QStringLiteral("Unable to assign hotkey (1): 16461"), 2));
+  EXPECT_TRUE(log.HasExactly(QStringLiteral("Unable to assign hotkey (1): 16461"), 2));
   EXPECT_EQ(log.Starting(QStringLiteral("Unable to assign hotkey")).size(), 1u);
   EXPECT_EQ(hotkeys->registered,
             (std::map<int, THotKeyParts>{{0, SplitShortCut(kCtrlAltR)},
@@ -600,7 +567,7 @@ TEST_F(MainWindow, PressedHotkeysCarryOutTheirFunction) {
                                                          {cmTimer, -1},
                                                          {cmSticker, -1}}));
   for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 100})
-    EXPECT_TRUE(log.Has(QStringLiteral("WMHotkey: ") + QString::number(id), 3)) << id;
+    EXPECT_TRUE(log.HasExactly(QStringLiteral("WMHotkey: ") + QString::number(id), 3)) << id;
 }
 
 TEST_F(MainWindow, ScriptHotkeysFollowTheListAndRemovedOnesAreReleased) {
@@ -658,13 +625,13 @@ TEST_F(MainWindow, CancelledSessionEndOnlyLogs) {
   QObject::connect(main->mnClose, &QAction::triggered, [&] { ++iClosed; });
   main->WMEndSession(false);
   EXPECT_EQ(iClosed, 0);
-  ASSERT_EQ(log.lines->size(), 1u) << log.lines->front().sText << " / " << log.lines->back().sText;
-  EXPECT_EQ(log.lines->front().sText, QStringLiteral("System shutdown: False"));
-  EXPECT_EQ(log.lines->front().iLevel, 1);
+  ASSERT_EQ(log.all.size(), 1u) << log.all.front().sText << " / " << log.all.back().sText;
+  EXPECT_EQ(log.all.front().sText, QStringLiteral("System shutdown: False"));
+  EXPECT_EQ(log.all.front().iLevel, 1);
   log.Clear();
   main->WMEndSession(true);
   EXPECT_EQ(iClosed, 1);
-  EXPECT_TRUE(log.Has(QStringLiteral("System shutdown: True"), 1));
+  EXPECT_TRUE(log.HasExactly(QStringLiteral("System shutdown: True"), 1));
 }
 
 TEST_F(MainWindow, LogOnAndUnlockResetTheLogOnTime) {
@@ -672,16 +639,16 @@ TEST_F(MainWindow, LogOnAndUnlockResetTheLogOnTime) {
   qv::TScopedClock scoped(&clock);
   clock.SetLocal(qv::EncodeDateTime(2024, 3, 1, 9, 30));
   const TDateTime dtBefore = global.dtUserLogin = qv::EncodeDate(2024, 2, 1);
-  main->WMSessionChange(TSessionWatch::scSessionLock, QStringLiteral("c2"));
-  main->WMSessionChange(TSessionWatch::scConsoleDisconnect, QStringLiteral("c2"));
+  main->WMSessionChange(TSessionCode::SessionLock, QStringLiteral("c2"));
+  main->WMSessionChange(TSessionCode::ConsoleDisconnect, QStringLiteral("c2"));
   EXPECT_EQ(global.dtUserLogin, dtBefore);
-  EXPECT_TRUE(log.Has(QStringLiteral("WindowsSessionChange (7). Session:c2"), 4));
-  EXPECT_TRUE(log.Has(QStringLiteral("WindowsSessionChange (2). Session:c2"), 4));
-  for (int code : {TSessionWatch::scConsoleConnect, TSessionWatch::scSessionUnlock}) {
+  EXPECT_TRUE(log.HasExactly(QStringLiteral("WindowsSessionChange (7). Session:c2"), 4));
+  EXPECT_TRUE(log.HasExactly(QStringLiteral("WindowsSessionChange (2). Session:c2"), 4));
+  for (TSessionCode code : {TSessionCode::ConsoleConnect, TSessionCode::SessionUnlock}) {
     global.dtUserLogin = dtBefore;
     main->WMSessionChange(code, QStringLiteral("c2"));
     EXPECT_DOUBLE_EQ(global.dtUserLogin, qv::EncodeDateTime(2024, 3, 1, 9, 30));
-    EXPECT_TRUE(log.Has(QStringLiteral("WindowsSessionChange (") + QString::number(code) +
+    EXPECT_TRUE(log.HasExactly(QStringLiteral("WindowsSessionChange (") + QString::number(int(code)) +
                             QStringLiteral(") - User login. Session:c2"),
                         3));
   }
@@ -693,14 +660,14 @@ TEST_F(MainWindow, DisplayChangeReReadsMonitorsAndMovesFloatingWindows) {
   QWidget floating;
   TFloatingRegistry::Instance().AddForm(&floating, [&] { ++iMoves; });
   main->WMDisplayChange();
-  ASSERT_EQ(log.lines->size(), 1u); // a display change is not logged as a setting change too
-  EXPECT_TRUE(log.Has(QStringLiteral("WMDisplayChange"), 3));
+  ASSERT_EQ(log.all.size(), 1u); // a display change is not logged as a setting change too
+  EXPECT_TRUE(log.HasExactly(QStringLiteral("WMDisplayChange"), 3));
   EXPECT_EQ(iMonitors, 1);
   EXPECT_EQ(iMoves, 1);
   log.Clear();
   main->WMSettingChange();
-  ASSERT_EQ(log.lines->size(), 1u);
-  EXPECT_TRUE(log.Has(QStringLiteral("WMSettingChange"), 3));
+  ASSERT_EQ(log.all.size(), 1u);
+  EXPECT_TRUE(log.HasExactly(QStringLiteral("WMSettingChange"), 3));
   EXPECT_EQ(iMonitors, 2);
   EXPECT_EQ(iMoves, 2);
 }
@@ -807,10 +774,13 @@ TEST(SessionWatch, FollowsLogindSignals) {
     QDBusConnection watched = QDBusConnection::connectToBus(address, QStringLiteral("watched"));
 
     std::vector<bool> ends;
-    std::vector<std::pair<int, QString>> changes;
+    std::vector<std::pair<TSessionCode, QString>> changes;
+    int iResumes = 0;
     TSessionWatch watch;
     watch.SetOnSessionEnd([&](bool b) { ends.push_back(b); });
-    watch.SetOnSessionChange([&](int code, const QString &s) { changes.emplace_back(code, s); });
+    watch.SetOnSessionChange(
+        [&](TSessionCode code, const QString &s) { changes.emplace_back(code, s); });
+    watch.SetOnResumed([&] { ++iResumes; });
     const QString path = QStringLiteral("/org/freedesktop/login1/session/c7");
     ASSERT_TRUE(watch.StartLogind(watched, path));
     EXPECT_EQ(watch.SessionID(), QStringLiteral("c7"));
@@ -831,17 +801,23 @@ TEST(SessionWatch, FollowsLogindSignals) {
     // Another session's unlock is not ours.
     send(QStringLiteral("/org/freedesktop/login1/session/c8"), session, QStringLiteral("Unlock"), {});
     const QString manager = QStringLiteral("org.freedesktop.login1.Manager");
+    // Going to sleep needs nothing; waking up is told.
+    send(QStringLiteral("/org/freedesktop/login1"), manager, QStringLiteral("PrepareForSleep"),
+         {true});
+    send(QStringLiteral("/org/freedesktop/login1"), manager, QStringLiteral("PrepareForSleep"),
+         {false});
     send(QStringLiteral("/org/freedesktop/login1"), manager, QStringLiteral("PrepareForShutdown"),
          {false});
     send(QStringLiteral("/org/freedesktop/login1"), manager, QStringLiteral("PrepareForShutdown"),
          {true});
-    ProcessUntil([&] { return ends.size() >= 2; });
+    qvtest::WaitUntil([&] { return ends.size() >= 2; });
     QCoreApplication::processEvents();
     EXPECT_EQ(ends, (std::vector<bool>{false, true}));
-    EXPECT_EQ(changes, (std::vector<std::pair<int, QString>>{
-                           {TSessionWatch::scSessionLock, QStringLiteral("c7")},
-                           {TSessionWatch::scSessionUnlock, QStringLiteral("c7")},
-                           {TSessionWatch::scConsoleConnect, QStringLiteral("c7")}}));
+    EXPECT_EQ(iResumes, 1);
+    EXPECT_EQ(changes, (std::vector<std::pair<TSessionCode, QString>>{
+                           {TSessionCode::SessionLock, QStringLiteral("c7")},
+                           {TSessionCode::SessionUnlock, QStringLiteral("c7")},
+                           {TSessionCode::ConsoleConnect, QStringLiteral("c7")}}));
     watch.Stop();
   }
   QDBusConnection::disconnectFromBus(QStringLiteral("fake-logind"));

@@ -11,6 +11,7 @@
 #include "objects/reminder/ui/messagepicture.h"
 #include "objects/reminder/ui/remindin.h"
 #include "settings/optionsdata.h"
+#include "support/guisupport.h"
 #include "support/testsupport.h"
 
 #include <QAction>
@@ -40,12 +41,6 @@ struct TRequest {
   double rData;
 };
 
-void ProcessUntil(const std::function<bool()> &done, int ms = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 // Runs the posted events and the deferred deletions.
 void Flush() {
@@ -53,21 +48,8 @@ void Flush() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-class TMessageLog {
-public:
-  TMessageLog() {
-    SetLogSink([l = lines](const QString &s, TLogType, TLogMessageTypes) { l->push_back(s); }, 4);
-  }
-  ~TMessageLog() { SetLogSink(nullptr, -1); }
-  bool HasPrefix(const QString &sPrefix) const {
-    for (const QString &s : *lines)
-      if (s.startsWith(sPrefix))
-        return true;
-    return false;
-  }
-
-private:
-  std::shared_ptr<std::vector<QString>> lines = std::make_shared<std::vector<QString>>();
+struct TMessageLog : qvtest::TLogCapture {
+  TMessageLog() : qvtest::TLogCapture(Plain) {}
 };
 
 // A screen of 1920 x 1080 whose work area leaves a panel on the left and at
@@ -96,10 +78,11 @@ protected:
     forms.emplace_back(form);
     TMessageCallBack callback;
     if (bCallback)
-      callback = [this, form](int iOperation, double rData) {
+      callback = [this, form](TMessageCommand Command, double rData) {
+        const int iOperation = int(Command);
         requests.push_back({iOperation, rData});
         // The reminder lets its window go when it has closed.
-        if (iOperation == moClosed && bFreeOnClosed)
+        if (Command == TMessageCommand::Closed && bFreeOnClosed)
           FreeMessageForm(form);
       };
     form->Init(iID, sIni, callback);
@@ -178,6 +161,7 @@ TEST(MessageColors, NamesAndNumbersReadAndWrite) {
 }
 
 TEST_F(MessageWindow, HandWrittenSectionReadsAndWritesBack) {
+  qvtest::ExpectLevel0(QStringLiteral("TformMessage.LoadPicture: cannot load the picture"));
   qvtest::WriteAll(sIni, "[7]\r\nOrderID=0\r\n"
                          "[msg_7]\r\n"
                          "Title_Bar_Color=clRed\r\n"
@@ -436,9 +420,9 @@ TEST_F(MessageWindow, ClosingSavesThePositionFirst) {
   form->Display(QStringLiteral("Tea"));
   form->move(640, 480);
   int iLeftWhenStopped = 0;
-  form->MessageCallBack = [&](int iOperation, double) {
-    requests.push_back({iOperation, 0});
-    if (iOperation == moStopSound)
+  form->MessageCallBack = [&](TMessageCommand Command, double) {
+    requests.push_back({int(Command), 0});
+    if (Command == TMessageCommand::StopSound)
       iLeftWhenStopped = TMemIniFile(sIni).ReadInteger(QStringLiteral("msg_5"),
                                                        QStringLiteral("Left"), 0);
   };
@@ -567,7 +551,7 @@ TEST_F(MessageWindow, SecondMessageWhileOpenReplacesTextAndFlashes) {
   EXPECT_EQ(form->lbTitle->text(), QStringLiteral("Tea ") + qv::DateTimeToStr(qv::Now()));
   EXPECT_TRUE(form->IsFlashing());
   EXPECT_NE(form->pnTitle->palette().color(QPalette::Window), bar) << "the bar blinks";
-  ProcessUntil([form] { return !form->IsFlashing(); });
+  qvtest::WaitUntil([form] { return !form->IsFlashing(); });
   EXPECT_FALSE(form->IsFlashing()) << "the flashing ends by itself";
   EXPECT_EQ(form->pnTitle->palette().color(QPalette::Window), bar);
   EXPECT_EQ(MsgList().count(form), 1);
@@ -640,9 +624,9 @@ TEST_F(MessageWindow, ReminderDeletedFromTheMenuGetsNoFurtherRequests) {
   // handling the request: the window must not call the dead reminder again.
   TformMessage *form = NewForm();
   QPointer<TformMessage> watch(form);
-  form->MessageCallBack = [this, form](int iOperation, double) {
-    requests.push_back({iOperation, 0});
-    if (iOperation == moDeleteReminder)
+  form->MessageCallBack = [this, form](TMessageCommand Command, double) {
+    requests.push_back({int(Command), 0});
+    if (Command == TMessageCommand::Delete)
       FreeMessageForm(form);
   };
   form->Display(QStringLiteral("Tea"));

@@ -103,7 +103,7 @@ TEST(SelectFontBgColor, ConfirmReturnsTheSampleAndCancelChangesNothing) {
     EXPECT_EQ(d->lbSample->palette().color(QPalette::Window), QColor(0x56, 0x34, 0x12));
     d->btOK->click();
   });
-  EXPECT_EQ(SelectFontBgColor(font, iFontColor, iBack, true, iAlignment), 1);
+  EXPECT_EQ(SelectFontBgColor(font, iFontColor, iBack, true, iAlignment), TDialogChoice::Confirmed);
   EXPECT_EQ(font.pointSize(), 14);
   EXPECT_TRUE(font.bold());
   EXPECT_TRUE(font.strikeOut());
@@ -119,7 +119,7 @@ TEST(SelectFontBgColor, ConfirmReturnsTheSampleAndCancelChangesNothing) {
     d->cbItalic->setChecked(true);
     d->btOK->click();
   });
-  EXPECT_EQ(SelectFontBgColor(font, iFontColor, iBack, false, iAlignment), 1);
+  EXPECT_EQ(SelectFontBgColor(font, iFontColor, iBack, false, iAlignment), TDialogChoice::Confirmed);
   EXPECT_TRUE(font.italic());
   EXPECT_EQ(iBack, 0x123456u);
 
@@ -128,7 +128,7 @@ TEST(SelectFontBgColor, ConfirmReturnsTheSampleAndCancelChangesNothing) {
     d->cbAlignment->setCurrentIndex(1);
     d->btCancel->click();
   });
-  EXPECT_EQ(SelectFontBgColor(font, iFontColor, iBack, true, iAlignment), 2);
+  EXPECT_EQ(SelectFontBgColor(font, iFontColor, iBack, true, iAlignment), TDialogChoice::Cancelled);
   EXPECT_EQ(font.pointSize(), 14);
   EXPECT_EQ(iAlignment, 2);
 }
@@ -405,6 +405,7 @@ TEST_F(MessageEditTest, SwatchesAndTheColourBuffer) {
 }
 
 TEST_F(MessageEditTest, FontColorButtonsAndPicture) {
+  qvtest::ExpectLevel0(QStringLiteral("TformReminderMessageEdit.SetImage: cannot load the picture"));
   // Title: font, bar colour and alignment; the snooze button follows the font.
   OnModal<TformSelectFontBackground>([](TformSelectFontBackground *d) {
     EXPECT_TRUE(d->cbBold->isChecked());

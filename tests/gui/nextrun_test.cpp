@@ -5,7 +5,7 @@
 #include "core/resourcestrings.h"
 #include "objects/reminder/reminder.h"
 #include "objects/reminder/ui/beforeafter.h"
-#include "objects/reminder/ui/nextrun.h"
+#include "schedule/ui/nextrun.h"
 #include "support/testsupport.h"
 
 #include <QCheckBox>

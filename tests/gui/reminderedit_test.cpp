@@ -8,11 +8,11 @@
 #include "core/resourcestrings.h"
 #include "objects/reminder/reminder.h"
 #include "objects/reminder/ui/actionedit.h"
-#include "objects/reminder/ui/addtime.h"
+#include "schedule/ui/addtime.h"
 #include "objects/reminder/ui/beforeafter.h"
 #include "objects/reminder/ui/messageedit.h"
-#include "objects/reminder/ui/newtime.h"
-#include "objects/reminder/ui/nextrun.h"
+#include "schedule/ui/newtime.h"
+#include "schedule/ui/nextrun.h"
 #include "objects/reminder/ui/reminderedit.h"
 #include "schedule/nextruns.h"
 #include "support/testsupport.h"
@@ -70,14 +70,14 @@ protected:
     rule.dtRunDateTime = qv::EncodeDateTime(2026, 3, 1, 9, 0, 0) + 0.7 * qv::OneSecond;
     rule.dtLastRun = rule.dtLastMainRun = qv::EncodeDateTime(2026, 3, 10, 9, 0, 0);
     rule.dtStartRun = qv::EncodeDateTime(2026, 3, 1, 9, 0, 0);
-    EXPECT_EQ(r.Save(), 1);
+    EXPECT_EQ(r.Save(), TOpResult::Done);
     return r.iObjectID;
   }
 
   std::unique_ptr<TReminder> Reload(int iID) {
     auto r = std::make_unique<TReminder>();
     r->sIniFile = sFile;
-    EXPECT_EQ(r->Load(iID, nullptr, false), 1);
+    EXPECT_EQ(r->Load(iID, nullptr, false), TOpResult::Done);
     return r;
   }
 
@@ -97,43 +97,43 @@ TEST_F(ReminderEditTest, BuildsOnceWeeklyAndMonthlyRulesThatReloadUnchanged) {
   ASSERT_EQ(ed.Reminder->ReminderItemList.size(), 1u);
 
   // Rule 1: once, on 20 March at 14:30.
-  ed.sbOnce->click();
-  ed.deDate->setDate(QDate(2026, 3, 20));
-  ed.teTime->setTime(T(14, 30));
-  ed.mmMessage->setPlainText(QStringLiteral("Dentist\nbring card"));
-  EXPECT_TRUE(ed.rowOn->isVisibleTo(&ed));
-  EXPECT_FALSE(ed.rowEvery->isVisibleTo(&ed));
+  ed.frRule->sbOnce->click();
+  ed.frRule->deDate->setDate(QDate(2026, 3, 20));
+  ed.frRule->teTime->setTime(T(14, 30));
+  ed.frAlerts->mmMessage->setPlainText(QStringLiteral("Dentist\nbring card"));
+  EXPECT_TRUE(ed.frRule->rowOn->isVisibleTo(&ed));
+  EXPECT_FALSE(ed.frRule->rowEvery->isVisibleTo(&ed));
 
   // Rule 2: every 2 weeks on Monday and Friday at 09:15, reminded 30 minutes before.
-  ed.cbMultiReminder->click();
-  ASSERT_TRUE(ed.wRules->isVisibleTo(&ed));
-  ed.btAddRule->click();
-  ASSERT_EQ(ed.lvRules->count(), 2);
-  ed.sbWeek->click();
-  EXPECT_TRUE(ed.rowWeekdays->isVisibleTo(&ed));
-  ed.seRepeatEvery->setValue(2);
-  EXPECT_EQ(ed.lbEveryUnit->text(), ResStr(rsWeeks));
-  ed.teTime->setTime(T(9, 15));
-  ed.sbDOW[2]->click();
-  ed.sbDOW[6]->click();
-  ed.sbDOW[1]->click(); // Sunday, the default day, off again
+  ed.frRule->cbMultiReminder->click();
+  ASSERT_TRUE(ed.frRule->wRules->isVisibleTo(&ed));
+  ed.frRule->btAddRule->click();
+  ASSERT_EQ(ed.frRule->lvRules->count(), 2);
+  ed.frRule->sbWeek->click();
+  EXPECT_TRUE(ed.frRule->rowWeekdays->isVisibleTo(&ed));
+  ed.frRule->seRepeatEvery->setValue(2);
+  EXPECT_EQ(ed.frRule->lbEveryUnit->text(), ResStr(rsWeeks));
+  ed.frRule->teTime->setTime(T(9, 15));
+  ed.frRule->sbDOW[2]->click();
+  ed.frRule->sbDOW[6]->click();
+  ed.frRule->sbDOW[1]->click(); // Sunday, the default day, off again
   auto before = OnModal<TformReminderEditBeforeAfter>([](TformReminderEditBeforeAfter *d) {
     EXPECT_EQ(d->pcPages->currentWidget(), d->tsRemindBefore);
     d->seRemindBefore->setValue(30);
     d->cbRemindBeforeUnit->setCurrentIndex(0); // minutes
     d->btOK->click();
   });
-  ed.cbRemindBefore->click(); // the first opening shows the rule details
+  ed.frRule->cbRemindBefore->click(); // the first opening shows the rule details
   EXPECT_TRUE(*before);
 
   // Rule 3: monthly on the last Friday at 17:00, until the end of the year.
-  ed.btAddRule->click();
-  ed.sbMonth->click();
-  EXPECT_TRUE(ed.cbDOMType->isVisibleTo(&ed));
-  EXPECT_FALSE(ed.cbMonth->isVisibleTo(&ed));
-  ed.teTime->setTime(T(17, 0));
-  ed.seDOM->setValue(5);
-  ed.cbDOMType->setCurrentIndex(6); // Friday
+  ed.frRule->btAddRule->click();
+  ed.frRule->sbMonth->click();
+  EXPECT_TRUE(ed.frRule->cbDOMType->isVisibleTo(&ed));
+  EXPECT_FALSE(ed.frRule->cbMonth->isVisibleTo(&ed));
+  ed.frRule->teTime->setTime(T(17, 0));
+  ed.frRule->seDOM->setValue(5);
+  ed.frRule->cbDOMType->setCurrentIndex(6); // Friday
   auto bounds = OnModal<TformReminderEditBeforeAfter>([](TformReminderEditBeforeAfter *d) {
     EXPECT_EQ(d->pcPages->currentWidget(), d->tsTimeBounds);
     d->rbRunUntil->click();
@@ -141,12 +141,12 @@ TEST_F(ReminderEditTest, BuildsOnceWeeklyAndMonthlyRulesThatReloadUnchanged) {
     d->teStopTime->setTime(QTime(23, 0));
     d->btOK->click();
   });
-  ed.cbTimeBound->click();
+  ed.frRule->cbTimeBound->click();
   EXPECT_TRUE(*bounds);
   // Ticking the box again after the first opening does not open the dialog.
-  ed.cbTimeBound->click();
-  ed.cbTimeBound->click();
-  EXPECT_TRUE(ed.cbTimeBound->isChecked());
+  ed.frRule->cbTimeBound->click();
+  ed.frRule->cbTimeBound->click();
+  EXPECT_TRUE(ed.frRule->cbTimeBound->isChecked());
 
   ed.btOK->click();
   EXPECT_EQ(ed.result(), QDialog::Accepted);
@@ -184,16 +184,16 @@ TEST_F(ReminderEditTest, BuildsOnceWeeklyAndMonthlyRulesThatReloadUnchanged) {
   // A second editor shows the same rules as the first wrote them.
   TformReminderEdit again;
   again.Init(&live, 1);
-  EXPECT_EQ(again.lvRules->count(), 3);
+  EXPECT_EQ(again.frRule->lvRules->count(), 3);
   again.SelectRule(1);
-  EXPECT_TRUE(again.sbWeek->isChecked());
-  EXPECT_EQ(again.teTime->time(), T(9, 15));
-  EXPECT_TRUE(again.sbDOW[2]->isChecked() && again.sbDOW[6]->isChecked());
-  EXPECT_FALSE(again.sbDOW[1]->isChecked());
-  EXPECT_TRUE(again.cbRemindBefore->isChecked());
+  EXPECT_TRUE(again.frRule->sbWeek->isChecked());
+  EXPECT_EQ(again.frRule->teTime->time(), T(9, 15));
+  EXPECT_TRUE(again.frRule->sbDOW[2]->isChecked() && again.frRule->sbDOW[6]->isChecked());
+  EXPECT_FALSE(again.frRule->sbDOW[1]->isChecked());
+  EXPECT_TRUE(again.frRule->cbRemindBefore->isChecked());
   again.SelectRule(2);
-  EXPECT_EQ(again.cbDOMType->currentIndex(), 6);
-  EXPECT_EQ(again.seDOM->value(), 5);
+  EXPECT_EQ(again.frRule->cbDOMType->currentIndex(), 6);
+  EXPECT_EQ(again.frRule->seDOM->value(), 5);
 }
 
 TEST_F(ReminderEditTest, CancelAfterEditsLeavesTheFileUntouched) {
@@ -201,16 +201,16 @@ TEST_F(ReminderEditTest, CancelAfterEditsLeavesTheFileUntouched) {
   const QByteArray stored = qvtest::ReadAll(sFile);
   TReminder live;
   live.sIniFile = sFile;
-  ASSERT_EQ(live.Load(id, nullptr, false), 1);
+  ASSERT_EQ(live.Load(id, nullptr, false), TOpResult::Done);
 
   TformReminderEdit ed;
   ed.Init(&live, 1);
-  ed.teTime->setTime(T(11, 45));
-  ed.mmMessage->setPlainText(QStringLiteral("changed"));
-  ed.sbWeek->click();
-  ed.cbMultiReminder->click();
-  ed.btAddRule->click();
-  ed.sbMoon->click();
+  ed.frRule->teTime->setTime(T(11, 45));
+  ed.frAlerts->mmMessage->setPlainText(QStringLiteral("changed"));
+  ed.frRule->sbWeek->click();
+  ed.frRule->cbMultiReminder->click();
+  ed.frRule->btAddRule->click();
+  ed.frRule->sbMoon->click();
   ed.cbEnableReminder->click();
   ed.btCancel->click();
   EXPECT_EQ(ed.result(), QDialog::Rejected);
@@ -226,14 +226,14 @@ TEST_F(ReminderEditTest, OnlyScheduleEditsResetTheRunHistory) {
     bool bReset;
   };
   const Case cases[] = {
-      {"message", [](TformReminderEdit &e) { e.mmMessage->setPlainText(QStringLiteral("Walk")); }, false},
+      {"message", [](TformReminderEdit &e) { e.frAlerts->mmMessage->setPlainText(QStringLiteral("Walk")); }, false},
       {"remind-before switch", [](TformReminderEdit &e) {
-         e.ReminderItemCurrent->bRemindBeforeFirst = false;
-         e.cbRemindBefore->click();
+         e.frRule->ReminderItemCurrent->bRemindBeforeFirst = false;
+         e.frRule->cbRemindBefore->click();
        }, false},
-      {"time of day", [](TformReminderEdit &e) { e.teTime->setTime(T(9, 30)); }, true},
-      {"every N", [](TformReminderEdit &e) { e.seRepeatEvery->setValue(2); }, true},
-      {"kind", [](TformReminderEdit &e) { e.sbWeek->click(); }, true},
+      {"time of day", [](TformReminderEdit &e) { e.frRule->teTime->setTime(T(9, 30)); }, true},
+      {"every N", [](TformReminderEdit &e) { e.frRule->seRepeatEvery->setValue(2); }, true},
+      {"kind", [](TformReminderEdit &e) { e.frRule->sbWeek->click(); }, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -241,7 +241,7 @@ TEST_F(ReminderEditTest, OnlyScheduleEditsResetTheRunHistory) {
     const int id = StoreDailyWithHistory();
     TReminder live;
     live.sIniFile = sFile;
-    ASSERT_EQ(live.Load(id, nullptr, false), 1);
+    ASSERT_EQ(live.Load(id, nullptr, false), TOpResult::Done);
     TformReminderEdit ed;
     ed.Init(&live, 1);
     c.edit(ed);
@@ -262,70 +262,71 @@ TEST_F(ReminderEditTest, WeekdaysRulesApplyAndNeverOccurs) {
   TReminder live;
   live.sIniFile = sFile;
   int refreshed = 0;
-  live.InitReminderCallBack([&](int op, TReminder *) { refreshed += op == 2; });
+  live.InitReminderCallBack(
+      [&](TObjectRequest op, TReminder *) { refreshed += op == TObjectRequest::Refresh; });
   TformReminderEdit ed;
   ed.Init(&live, 1);
 
   // The last selected weekday cannot be unselected.
-  ed.sbWeek->click();
+  ed.frRule->sbWeek->click();
   for (int d = 1; d <= 7; ++d)
-    if (ed.sbDOW[size_t(d)]->isChecked())
-      ed.sbDOW[size_t(d)]->click();
+    if (ed.frRule->sbDOW[size_t(d)]->isChecked())
+      ed.frRule->sbDOW[size_t(d)]->click();
   int selected = 0;
   for (int d = 1; d <= 7; ++d)
-    selected += ed.sbDOW[size_t(d)]->isChecked();
+    selected += ed.frRule->sbDOW[size_t(d)]->isChecked();
   EXPECT_EQ(selected, 1);
 
   // Deleting the only rule is refused without a question.
-  ed.cbMultiReminder->click();
-  ed.btDeleteRule->click(); // disabled
+  ed.frRule->cbMultiReminder->click();
+  ed.frRule->btDeleteRule->click(); // disabled
   ed.DeleteRule();
   EXPECT_EQ(ed.Reminder->ReminderItemList.size(), 1u);
 
   // Copy takes the form's schedule and the rule's details; Delete asks first.
-  ed.ReminderItemCurrent->bRemindBeforeActive = true;
-  ed.ReminderItemCurrent->iRemindBeforeTime = 7;
+  ed.frRule->ReminderItemCurrent->bRemindBeforeActive = true;
+  ed.frRule->ReminderItemCurrent->iRemindBeforeTime = 7;
   ed.ShowReminderItem();
-  ed.btCopyRule->click();
+  ed.frRule->btCopyRule->click();
   ASSERT_EQ(ed.Reminder->ReminderItemList.size(), 2u);
-  EXPECT_EQ(ed.ReminderItemCurrent, ed.Reminder->ReminderItemList[1].get());
-  EXPECT_EQ(ed.ReminderItemCurrent->rtReminderType, rtWeek);
-  EXPECT_EQ(ed.ReminderItemCurrent->iRemindBeforeTime, 7);
+  EXPECT_EQ(ed.frRule->ReminderItemCurrent, ed.Reminder->ReminderItemList[1].get());
+  EXPECT_EQ(ed.frRule->ReminderItemCurrent->rtReminderType, rtWeek);
+  EXPECT_EQ(ed.frRule->ReminderItemCurrent->iRemindBeforeTime, 7);
   auto cancel = OnModal<QMessageBox>([](QMessageBox *m) { m->button(QMessageBox::Cancel)->click(); });
-  ed.btDeleteRule->click();
+  ed.frRule->btDeleteRule->click();
   EXPECT_TRUE(*cancel);
   EXPECT_EQ(ed.Reminder->ReminderItemList.size(), 2u);
   auto ok = OnModal<QMessageBox>([](QMessageBox *m) { m->button(QMessageBox::Ok)->click(); });
-  ed.btDeleteRule->click();
+  ed.frRule->btDeleteRule->click();
   EXPECT_TRUE(*ok);
   EXPECT_EQ(ed.Reminder->ReminderItemList.size(), 1u);
-  EXPECT_EQ(ed.lvRules->count(), 1);
+  EXPECT_EQ(ed.frRule->lvRules->count(), 1);
 
   // A once rule in the past never occurs.
-  ed.sbOnce->click();
-  ed.deDate->setDate(QDate(2026, 3, 9));
-  EXPECT_EQ(ed.btNextRun->text(), ResStr(rsNeverOccurs));
-  ed.deDate->setDate(QDate(2026, 3, 11));
-  EXPECT_NE(ed.btNextRun->text(), ResStr(rsNeverOccurs));
+  ed.frRule->sbOnce->click();
+  ed.frRule->deDate->setDate(QDate(2026, 3, 9));
+  EXPECT_EQ(ed.frRule->btNextRun->text(), ResStr(rsNeverOccurs));
+  ed.frRule->deDate->setDate(QDate(2026, 3, 11));
+  EXPECT_NE(ed.frRule->btNextRun->text(), ResStr(rsNeverOccurs));
 
   // The next-runs window follows the selected rule; Esc closes it.
-  ed.btNextRun->click();
-  ASSERT_NE(ed.formNextRun, nullptr);
-  EXPECT_TRUE(ed.formNextRun->isVisible());
-  EXPECT_EQ(ed.formNextRun->ReminderItem, ed.ReminderItemCurrent);
+  ed.frRule->btNextRun->click();
+  ASSERT_NE(ed.frRule->formNextRun, nullptr);
+  EXPECT_TRUE(ed.frRule->formNextRun->isVisible());
+  EXPECT_EQ(ed.frRule->formNextRun->ReminderItem, ed.frRule->ReminderItemCurrent);
   // The once rule with its remind-before 7 hours earlier.
-  ASSERT_EQ(ed.formNextRun->lvRuns->count(), 2);
-  EXPECT_EQ(ed.formNextRun->lvRuns->item(1)->text(),
-            qv::DateTimeToStr(ed.ReminderItemCurrent->dtRunDateTime));
-  ed.btAddRule->click();
-  EXPECT_EQ(ed.formNextRun->ReminderItem, ed.Reminder->ReminderItemList[1].get());
+  ASSERT_EQ(ed.frRule->formNextRun->lvRuns->count(), 2);
+  EXPECT_EQ(ed.frRule->formNextRun->lvRuns->item(1)->text(),
+            qv::DateTimeToStr(ed.frRule->ReminderItemCurrent->dtRunDateTime));
+  ed.frRule->btAddRule->click();
+  EXPECT_EQ(ed.frRule->formNextRun->ReminderItem, ed.Reminder->ReminderItemList[1].get());
   QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-  QApplication::sendEvent(ed.formNextRun, &esc);
-  EXPECT_FALSE(ed.formNextRun->isVisible());
+  QApplication::sendEvent(ed.frRule->formNextRun, &esc);
+  EXPECT_FALSE(ed.frRule->formNextRun->isVisible());
   ed.SelectRule(0);
 
   // Apply saves and refreshes the live reminder; Cancel afterwards still answers OK.
-  ed.mmMessage->setPlainText(QStringLiteral("applied"));
+  ed.frAlerts->mmMessage->setPlainText(QStringLiteral("applied"));
   ed.btApply->click();
   EXPECT_GT(live.iObjectID, 0);
   EXPECT_EQ(live.slMessage, QStringList({QStringLiteral("applied")}));
@@ -342,11 +343,11 @@ TEST_F(ReminderEditTest, TimePresetsFromTheGlobalFile) {
   live.sIniFile = sFile;
   TformReminderEdit ed;
   ed.Init(&live, 1);
-  ASSERT_EQ(ed.sPresetIniFile, ini);
+  ASSERT_EQ(ed.frRule->sPresetIniFile, ini);
 
   auto entries = [&](int iSub) {
     QStringList texts;
-    QMenu *sub = ed.mnTimePresets->actions()[iSub]->menu();
+    QMenu *sub = ed.frRule->mnTimePresets->actions()[iSub]->menu();
     for (QAction *a : sub->actions())
       texts << a->text();
     return texts;
@@ -356,11 +357,11 @@ TEST_F(ReminderEditTest, TimePresetsFromTheGlobalFile) {
   EXPECT_EQ(entries(2), QStringList({QStringLiteral("in 1 day")})); // no count: 1
   EXPECT_TRUE(entries(3).isEmpty());
 
-  ed.sbOnce->click();
-  ed.mnTimePresets->actions()[0]->menu()->actions()[0]->trigger();
-  EXPECT_EQ(ed.deDate->date(), QDate(2026, 3, 10));
-  EXPECT_EQ(ed.teTime->time(), T(10, 5));
-  EXPECT_TRUE(ed.ReminderItemCurrent->TimeInPrecision(ed.ReminderItemCurrent->dtRunDateTime,
+  ed.frRule->sbOnce->click();
+  ed.frRule->mnTimePresets->actions()[0]->menu()->actions()[0]->trigger();
+  EXPECT_EQ(ed.frRule->deDate->date(), QDate(2026, 3, 10));
+  EXPECT_EQ(ed.frRule->teTime->time(), T(10, 5));
+  EXPECT_TRUE(ed.frRule->ReminderItemCurrent->TimeInPrecision(ed.frRule->ReminderItemCurrent->dtRunDateTime,
                                                       qv::EncodeDateTime(2026, 3, 10, 10, 5, 0)));
 
   // The preset editor writes a unit's presets back in list order.
@@ -398,7 +399,7 @@ TEST_F(ReminderEditTest, MessageLookAndActionsReachTheFileOnlyOnOK) {
   const int id = StoreDailyWithHistory();
   TReminder live;
   live.sIniFile = sFile;
-  ASSERT_EQ(live.Load(id, nullptr, false), 1);
+  ASSERT_EQ(live.Load(id, nullptr, false), TOpResult::Done);
   const QString section = QStringLiteral("msg_") + QString::number(id);
   const QString action = QStringLiteral("action_") + QString::number(id);
   auto editLook = [](TformReminderMessageEdit *m) {
@@ -416,13 +417,13 @@ TEST_F(ReminderEditTest, MessageLookAndActionsReachTheFileOnlyOnOK) {
     TformReminderEdit ed;
     ed.Init(&live, 1);
     auto look = OnModal<TformReminderMessageEdit>(editLook);
-    ed.btEditMessage->click();
+    ed.frAlerts->btEditMessage->click();
     EXPECT_TRUE(*look);
     auto actions = OnModal<TformReminderActionEdit>(systemAction);
-    ed.cbEnableActions->click();
-    ed.btActions->click(); // a loaded rule has no first opening
+    ed.frAlerts->cbEnableActions->click();
+    ed.frAlerts->btActions->click(); // a loaded rule has no first opening
     EXPECT_TRUE(*actions);
-    EXPECT_TRUE(ed.cbEnableActions->isChecked());
+    EXPECT_TRUE(ed.frAlerts->cbEnableActions->isChecked());
     (bSave ? ed.btOK : ed.btCancel)->click();
     const TMemIniFile ini(sFile);
     if (!bSave) {

@@ -5,6 +5,7 @@
 
 #include "objects/reminder/ui/reminderhistory.h"
 #include "objects/reminder/ui/reminderlist.h"
+#include "core/secondticker.h"
 #include "support/testsupport.h"
 #include "unit/reminder/reminder_support.h"
 
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include "objects/ui/stateicons.h"
 #include <gtest/gtest.h>
 
 using namespace remtest;
@@ -77,7 +79,7 @@ protected:
   QStringList Titles() const {
     QStringList out;
     for (int row = 0; row < list->RowCount(); ++row)
-      out << list->lvData->topLevelItem(row)->text(TformReminderList::colTitle);
+      out << list->CellText(row, TformReminderList::colTitle);
     return out;
   }
   QStringList Orders() {
@@ -88,16 +90,15 @@ protected:
   }
   // The state icons of a row: "1" on, "0" off, "-" blank.
   QString Icons(int row) const {
-    QTreeWidgetItem *item = list->lvData->topLevelItem(row);
     QString out;
     for (int col = TformReminderList::colEnabled; col < TformReminderList::colCount; ++col) {
-      const QIcon icon = item->icon(col);
-      const auto state = TReminderState(col - TformReminderList::colEnabled);
+      const QIcon icon = list->CellIcon(row, col);
+      const auto state = TStateIcon(col - TformReminderList::colEnabled);
       if (icon.isNull())
         out += u'-';
-      else if (icon.cacheKey() == ReminderStateIcon(state, true).cacheKey())
+      else if (icon.cacheKey() == StateIcon(state, true).cacheKey())
         out += u'1';
-      else if (icon.cacheKey() == ReminderStateIcon(state, false).cacheKey())
+      else if (icon.cacheKey() == StateIcon(state, false).cacheKey())
         out += u'0';
       else
         out += u'?';
@@ -131,7 +132,7 @@ TEST_F(ReminderListTest, LoadsOnlyTheReminderSectionsInOrderAndRenumbersThem) {
   EXPECT_EQ(list->ReminderAt(0)->ReminderItemList[0]->iObjectID, 7);
   // The lines of a message are joined without a separator.
   EXPECT_EQ(Titles(), QStringList({"Water the plants", "Call Bobtoday"}));
-  EXPECT_EQ(list->lvData->topLevelItem(1)->text(TformReminderList::colNextRun),
+  EXPECT_EQ(list->CellText(1, TformReminderList::colNextRun),
             ResStr(rsDisabled));
   // Renumbered in row order, written at once.
   EXPECT_EQ(Orders(), QStringList({"0", "1"}));
@@ -159,11 +160,11 @@ TEST_F(ReminderListTest, SwitchesWriteAtOnceAndNeedAnEnabledReminder) {
   EXPECT_EQ(Boxes(), QStringLiteral("0(1)(0)(0)(0)"));
 
   // The message column of a disabled reminder changes nothing.
-  list->SwitchColumn(list->lvData->topLevelItem(0), TformReminderList::colMessage);
+  list->SwitchColumn(0, TformReminderList::colMessage);
   EXPECT_TRUE(r->bMessageActive);
   EXPECT_EQ(Key("3", "ReminderMessageActive"), "1");
 
-  list->SwitchColumn(list->lvData->topLevelItem(0), TformReminderList::colEnabled);
+  list->SwitchColumn(0, TformReminderList::colEnabled);
   EXPECT_EQ(Key("r_7", "ObjectActive"), "1");
   const struct {
     QCheckBox *box;
@@ -185,7 +186,7 @@ TEST_F(ReminderListTest, SwitchesWriteAtOnceAndNeedAnEnabledReminder) {
     EXPECT_EQ(c.box->isChecked(), Key("3", c.key) == "1");
   }
   // A click on a column of the row is the same switch.
-  list->SwitchColumn(list->lvData->topLevelItem(0), TformReminderList::colSound);
+  list->SwitchColumn(0, TformReminderList::colSound);
   EXPECT_EQ(Key("3", "PlaySoundActive"), "0");
   EXPECT_FALSE(list->cbEnableSound->isChecked());
 }
@@ -255,7 +256,7 @@ TEST_F(ReminderListTest, TheTickFiresADueReminderExactlyOnce) {
   list->Init();
   list->DeInit(); // the test ticks by hand
   EXPECT_FALSE(list->TimerExecute->IsActive());
-  const QString before = list->lvData->topLevelItem(0)->text(TformReminderList::colNextRun);
+  const QString before = list->CellText(0, TformReminderList::colNextRun);
   EXPECT_EQ(before, qv::DateTimeToStr(kDue));
 
   for (int i = 0; i < 8; ++i) {
@@ -268,8 +269,7 @@ TEST_F(ReminderListTest, TheTickFiresADueReminderExactlyOnce) {
   EXPECT_EQ(r->ReminderItemList[0]->slHistory.size(), 1);
   EXPECT_FALSE(Key("r_7", "LastRun").isEmpty());
   // The row shows the rule's new next run (a once rule has none).
-  EXPECT_EQ(list->lvData->topLevelItem(0)->text(TformReminderList::colNextRun),
-            ResStr(rsNeverOccurs));
+  EXPECT_EQ(list->CellText(0, TformReminderList::colNextRun), ResStr(rsNeverOccurs));
 }
 
 TEST_F(ReminderListTest, CommandMessagesAndEditorAvailability) {
@@ -280,16 +280,16 @@ TEST_F(ReminderListTest, CommandMessagesAndEditorAvailability) {
   // Without an editor "Add..." and "Edit" are disabled and their commands do nothing.
   EXPECT_FALSE(list->btAdd->isEnabled());
   EXPECT_FALSE(list->btEdit->isEnabled());
-  list->ExecuteCommand(2, -1);
-  list->ExecuteCommand(0, 3);
+  list->ExecuteCommand(TListCommand::Add, -1);
+  list->ExecuteCommand(TListCommand::Edit, 3);
   EXPECT_EQ(list->RowCount(), 2);
 
   // Command 1 refreshes the row from the reminder; unknown ids and commands do nothing.
   r->slMessage = {QStringLiteral("Coffee")};
-  list->ExecuteCommand(1, 99);
-  list->ExecuteCommand(7, 3);
+  list->ExecuteCommand(TListCommand::Refresh, 99);
+  list->ExecuteCommand(TListCommand(7), 3);
   EXPECT_EQ(Titles(), QStringList({"Tea", "Cake"}));
-  list->ExecuteCommand(1, 3);
+  list->ExecuteCommand(TListCommand::Refresh, 3);
   EXPECT_EQ(Titles(), QStringList({"Coffee", "Cake"}));
 
   // An editor that saves what it is given (as the real one saves its copy).
@@ -299,19 +299,19 @@ TEST_F(ReminderListTest, CommandMessagesAndEditorAvailability) {
     if (Reminder.iObjectID == 0)
       Reminder.iOrderID = 0; // an editor's fresh copy knows nothing of the list
     Reminder.slMessage = {QStringLiteral("Edited %1").arg(edits.size())};
-    return Reminder.Save() == 1;
+    return Reminder.Save() == TOpResult::Done;
   };
   list->LoadList();
   EXPECT_TRUE(list->btAdd->isEnabled());
   EXPECT_TRUE(list->btEdit->isEnabled());
-  list->ExecuteCommand(0, 42);
+  list->ExecuteCommand(TListCommand::Edit, 42);
   EXPECT_TRUE(edits.isEmpty());
-  list->ExecuteCommand(0, 3);
+  list->ExecuteCommand(TListCommand::Edit, 3);
   EXPECT_EQ(edits, QStringList({"3/1"}));
   EXPECT_EQ(Titles(), QStringList({"Edited 1", "Cake"}));
 
   // Command 2 is "Add...", whatever the id; the new reminder goes to the end.
-  list->ExecuteCommand(2, 2147483647);
+  list->ExecuteCommand(TListCommand::Add, 2147483647);
   EXPECT_EQ(edits, QStringList({"3/1", "0/1"}));
   EXPECT_EQ(Titles(), QStringList({"Edited 1", "Cake", "Edited 2"}));
   EXPECT_EQ(Orders(), QStringList({"0", "1", "2"}));
@@ -326,17 +326,17 @@ TEST_F(ReminderListTest, RequestsFromTheMessageWindow) {
   ASSERT_NE(host.message, nullptr);
 
   // "Disable reminder": the reminder is switched off and its row follows.
-  host.message->callBack(2, 0);
+  host.message->callBack(TMessageCommand::Disable, 0);
   EXPECT_EQ(Icons(0), QStringLiteral("0----"));
   EXPECT_EQ(Key("r_7", "ObjectActive"), "0");
 
   // "History" opens the history window.
-  host.message->callBack(3, 0);
+  host.message->callBack(TMessageCommand::History, 0);
   EXPECT_EQ(iDialogs, 1);
 
   // "Delete reminder": asked, erased, and the list reloaded. The reminder that
   // asked is freed only after its request has returned.
-  host.message->callBack(11, 0);
+  host.message->callBack(TMessageCommand::Delete, 0);
   ASSERT_EQ(questions.size(), 1);
   EXPECT_EQ(Titles(), QStringList({"Cake"}));
   EXPECT_EQ(Key("3", "OrderID"), "<missing>");

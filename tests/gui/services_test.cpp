@@ -3,6 +3,7 @@
 #include "app/services_model.h"
 #include "app/ui/services.h"
 #include "settings/optionsdata.h"
+#include "support/guisupport.h"
 #include "support/testsupport.h"
 
 #include <QAction>
@@ -33,12 +34,6 @@
 
 namespace {
 
-void ProcessUntil(const std::function<bool()> &done, int ms = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 // Runs an action on the modal window of type T as soon as it is shown; gives
 // up (closing whatever modal window is open) after five seconds.
@@ -64,19 +59,8 @@ template <class T> void WhenModal(std::function<void(T *)> action) {
 }
 
 // Logs every line while it lives.
-class TCapture {
-public:
-  TCapture() : lines(std::make_shared<QStringList>()) {
-    SetLogSink([l = lines](const QString &s, TLogType, TLogMessageTypes) { l->append(s); }, ltLevel4);
-  }
-  ~TCapture() { SetLogSink(nullptr, -1); }
-  bool HasPrefix(const QString &p) const {
-    for (const QString &l : *lines)
-      if (l.startsWith(p))
-        return true;
-    return false;
-  }
-  std::shared_ptr<QStringList> lines;
+struct TCapture : qvtest::TLogCapture {
+  TCapture() : qvtest::TLogCapture(Plain) {}
 };
 
 // Receives what the services hand to the desktop's "open".
@@ -148,12 +132,12 @@ TEST_F(GuiServices, ColourDialogStartsAtTheColourAndAnswersOneOrTwo) {
     d->accept();
   });
   int iResult = -1;
-  EXPECT_EQ(S().SelectColor(iInit, iResult), 1);
+  EXPECT_EQ(S().SelectColor(iInit, iResult), TDialogChoice::Confirmed);
   EXPECT_EQ(iResult, 10 | (20 << 8) | (30 << 16));
 
   WhenModal<QColorDialog>([](QColorDialog *d) { d->reject(); });
   iResult = -1;
-  EXPECT_EQ(S().SelectColor(iInit, iResult), 2);
+  EXPECT_EQ(S().SelectColor(iInit, iResult), TDialogChoice::Cancelled);
   EXPECT_EQ(iResult, -1);
 }
 
@@ -221,7 +205,7 @@ TEST_F(GuiServices, StayOnTopFollowsTheSwitchAndTheOption) {
   form.setObjectName(QStringLiteral("TformTestFloat"));
   form.setGeometry(40, 50, 120, 80);
   form.show();
-  ProcessUntil([&] { return form.isVisible(); });
+  qvtest::WaitUntil([&] { return form.isVisible(); });
   const QRect before = form.geometry();
   TCapture log;
   S().SetStayOnTop(&form);
@@ -315,7 +299,7 @@ TEST_F(GuiServices, PopupMenuOpensBelowTheButton) {
   QMenu menu;
   menu.addAction(QStringLiteral("one"));
   S().ShowPopupMenuForButton(button, &menu);
-  ProcessUntil([&] { return menu.isVisible(); });
+  qvtest::WaitUntil([&] { return menu.isVisible(); });
   EXPECT_TRUE(menu.isVisible());
   EXPECT_EQ(menu.pos(), button->mapToGlobal(QPoint(0, button->height())));
   menu.hide();
@@ -339,7 +323,7 @@ TEST_F(GuiServices, ListHelpersSelectAfterDeleteAndFindCells) {
 
   list.resize(400, 300);
   list.show();
-  ProcessUntil([&] { return list.isVisible(); });
+  qvtest::WaitUntil([&] { return list.isVisible(); });
   const QRect cell = list.visualRect(list.model()->index(2, 1));
   int iRow = -1, iColumn = -1;
   EXPECT_TRUE(TGlobalServices::GetListViewRowColumn(&list, cell.center(), iRow, iColumn));
@@ -379,7 +363,7 @@ TEST_F(GuiServices, ADisplayChangeRebuildsTheTableOnce) {
   QScreen *screen = QGuiApplication::primaryScreen();
   Q_EMIT screen->availableGeometryChanged(screen->availableGeometry());
   Q_EMIT screen->geometryChanged(screen->geometry());
-  ProcessUntil([&] { return iChanged > 0; });
+  qvtest::WaitUntil([&] { return iChanged > 0; });
   QCoreApplication::processEvents();
   EXPECT_EQ(iChanged, 1); // both changes in one rebuild
   EXPECT_EQ(formGlobal->Monitors.Monitor.size(), QGuiApplication::screens().size());
@@ -461,7 +445,7 @@ protected:
   // What the recording program was started with (waits for it).
   QStringList Recorded() {
     const QString out = dir.File(QStringLiteral("bin/qvrecord.out"));
-    ProcessUntil([&] { return QFileInfo::exists(out); });
+    qvtest::WaitUntil([&] { return QFileInfo::exists(out); });
     QStringList lines = QString::fromUtf8(qvtest::ReadAll(out)).split(u'\n', Qt::SkipEmptyParts);
     QFile::remove(out);
     return lines;
@@ -509,6 +493,7 @@ TEST_F(GuiServicesDesktop, ProgramsStartWithoutAShell) {
 }
 
 TEST_F(GuiServicesDesktop, DateTimeSettingsWithoutAToolTellTheUser) {
+  qvtest::ExpectLevel0(QStringLiteral("TformGlobal.RunControlPanelApplet: no settings"));
   qputenv("PATH", dir.File(QStringLiteral("bin")).toUtf8());
   TCapture log;
   EXPECT_FALSE(S().RunControlPanelApplet(QStringLiteral("main.cpl")));

@@ -3,12 +3,30 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace qvtest {
+
+// Lets the event loop run until the condition holds or the deadline
+// (milliseconds) has passed; whether the condition holds. Waits in the tests
+// are on the real condition, never a fixed sleep.
+inline bool WaitUntil(const std::function<bool()> &condition, int iTimeoutMs = 5000) {
+  QElapsedTimer t;
+  t.start();
+  while (!condition()) {
+    if (t.elapsed() > iTimeoutMs)
+      return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Events from other processes (a bus, a child) may not have arrived yet.
+    QThread::msleep(2);
+  }
+  return true;
+}
 
 // Acts on the next modal window of type T, polling while the code under test
 // waits in the window's own event loop. Answers whether the window was seen. A

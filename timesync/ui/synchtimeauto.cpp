@@ -74,7 +74,7 @@ void TformSynchTimeAuto::Tick() {
       return;
     }
     const TDateTime now = qv::Now();
-    if (ReminderEngine.Tick(now) != 1)
+    if (ReminderEngine.Tick(now) != TOpResult::Done)
       return;
     SaveLastRun(now);
     DoSynchronize();

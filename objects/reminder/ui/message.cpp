@@ -257,21 +257,21 @@ void TformMessage::CreateControls() {
 
 void TformMessage::CreateMenus() {
   pmMain = new QMenu(this);
-  mnEdit = pmMain->addAction(QString(), this, [this] { Request(moEdit); });
+  mnEdit = pmMain->addAction(QString(), this, [this] { Request(TMessageCommand::Edit); });
   pmMain->addSeparator();
   mnDisableReminder =
-      pmMain->addAction(QString(), this, [this] { RequestAndClose(moDisableReminder); });
+      pmMain->addAction(QString(), this, [this] { RequestAndClose(TMessageCommand::Disable); });
   mnDisableReminder->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
   mnDisableMessage =
-      pmMain->addAction(QString(), this, [this] { RequestAndClose(moDisableMessage); });
+      pmMain->addAction(QString(), this, [this] { RequestAndClose(TMessageCommand::DisableMessage); });
   mnDisableMessage->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
   mnDeleteReminder =
-      pmMain->addAction(QString(), this, [this] { RequestAndClose(moDeleteReminder); });
+      pmMain->addAction(QString(), this, [this] { RequestAndClose(TMessageCommand::Delete); });
   mnDeleteReminder->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
   // Entries kept for later use, not shown.
   mnRemindInHidden = pmMain->addAction(QString(), this, [this] { CustomSnooze(); });
-  mnEditMessage = pmMain->addAction(QString(), this, [this] { Request(moEdit); });
-  mnHistory = pmMain->addAction(QString(), this, [this] { Request(moHistory); });
+  mnEditMessage = pmMain->addAction(QString(), this, [this] { Request(TMessageCommand::Edit); });
+  mnHistory = pmMain->addAction(QString(), this, [this] { Request(TMessageCommand::History); });
   for (QAction *a : {mnRemindInHidden, mnEditMessage, mnHistory})
     a->setVisible(false);
   pmMain->addSeparator();
@@ -638,24 +638,24 @@ void TformMessage::SetPositionDefault() {
 
 // --- requests --------------------------------------------------------------------------------
 
-void TformMessage::Request(int iOperationType, double rData) {
+void TformMessage::Request(TMessageCommand Command, double rData) {
   if (bPreview || !MessageCallBack)
     return;
   try {
     // A copy: the reminder may let the window go (and clear the callback)
     // while it handles the request.
     const TMessageCallBack callback = MessageCallBack;
-    callback(iOperationType, rData);
+    callback(Command, rData);
   } catch (const std::exception &e) {
     LogFailure("Request", QString::fromUtf8(e.what()));
   }
 }
 
-void TformMessage::RequestAndClose(int iOperationType, double rData) {
+void TformMessage::RequestAndClose(TMessageCommand Command, double rData) {
   if (bPreview)
     return;
   QPointer<TformMessage> self(this);
-  Request(iOperationType, rData);
+  Request(Command, rData);
   if (self)
     CloseMessage();
 }
@@ -663,7 +663,7 @@ void TformMessage::RequestAndClose(int iOperationType, double rData) {
 void TformMessage::QuickSnooze(int iMinutes) {
   // From the current time with its milliseconds: the tick within half a
   // second of the instant fires.
-  RequestAndClose(moRemindIn, qv::Now() + iMinutes / 1440.0);
+  RequestAndClose(TMessageCommand::RemindIn, qv::Now() + iMinutes / 1440.0);
 }
 
 void TformMessage::CustomSnooze() {
@@ -676,7 +676,7 @@ void TformMessage::CustomSnooze() {
         ExecRemindIn ? ExecRemindIn(dlg) : GlobalServices().DialogDisplay(&dlg);
     if (!self || iResult != QDialog::Accepted)
       return;
-    RequestAndClose(moRemindIn, dlg.RemindInToDateTime());
+    RequestAndClose(TMessageCommand::RemindIn, dlg.RemindInToDateTime());
   } catch (const std::exception &e) {
     LogFailure("CustomSnooze", QString::fromUtf8(e.what()));
   }
@@ -704,9 +704,9 @@ void TformMessage::CloseMessage() {
     Release();
     return;
   }
-  Request(moStopSound);
+  Request(TMessageCommand::StopSound);
   if (self && !bReleased)
-    Request(moClosed);
+    Request(TMessageCommand::Closed);
 }
 
 void TformMessage::Release() {

@@ -25,18 +25,6 @@ class TCustomIniFile;
 class TReminder;
 class TformRemindIn;
 
-// Operation numbers of the message window's requests to its reminder.
-enum TMessageOperation : int {
-  moEdit = 1,
-  moDisableReminder = 2,
-  moHistory = 3,
-  moRemindIn = 4,
-  moStopSound = 5,
-  moDisableMessage = 7,
-  moClosed = 10,
-  moDeleteReminder = 11,
-};
-
 // The minutes of the quick snooze entries ("Snooze 5 min" and the first item
 // are the 5).
 inline constexpr int arQuickSnoozeMinutes[] = {5, 15, 30, 60, 1440};
@@ -108,9 +96,9 @@ public:
   void QuickSnooze(int iMinutes);
   void CustomSnooze();
   // A request to the reminder (nothing in preview mode or without a reminder).
-  void Request(int iOperationType, double rData = 0);
+  void Request(TMessageCommand Command, double rData = 0);
   // Request, then close.
-  void RequestAndClose(int iOperationType, double rData = 0);
+  void RequestAndClose(TMessageCommand Command, double rData = 0);
   // The reminder lets the window go: no more requests to it; the window hides
   // and is destroyed once the current handler has finished (by the main
   // window through message 2346, or by the event loop without one).

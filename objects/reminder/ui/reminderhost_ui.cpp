@@ -12,11 +12,11 @@ TReminderMessageWindow *TReminderHostUI::CreateMessageWindow(TReminder &Reminder
 
 void TReminderHostUI::FreeMessageWindow(TReminderMessageWindow *Window) { FreeMessageForm(Window); }
 
-TReminderCountdownWindow *TReminderHostUI::CreateCountdownWindow(TReminder &Reminder) {
+TCountdownView *TReminderHostUI::CreateCountdownWindow(TReminder &Reminder) {
   return CountdownWindowFactory ? CountdownWindowFactory(Reminder) : nullptr;
 }
 
-void TReminderHostUI::FreeCountdownWindow(TReminderCountdownWindow *Window) {
+void TReminderHostUI::FreeCountdownWindow(TCountdownView *Window) {
   if (!Window)
     return;
   if (auto *form = dynamic_cast<QWidget *>(Window)) {

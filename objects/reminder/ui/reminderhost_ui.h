@@ -16,9 +16,9 @@ public:
   // event loop (the request that freed it may come from its own handler).
   void FreeMessageWindow(TReminderMessageWindow *Window) override;
   // The countdown window from CountdownWindowFactory; none without one.
-  TReminderCountdownWindow *CreateCountdownWindow(TReminder &Reminder) override;
+  TCountdownView *CreateCountdownWindow(TReminder &Reminder) override;
   // A countdown window that is a window is hidden and destroyed from the event loop.
-  void FreeCountdownWindow(TReminderCountdownWindow *Window) override;
+  void FreeCountdownWindow(TCountdownView *Window) override;
 
   bool PlaySound(const QString &sFile) override;
   bool StopPlaySound() override;
@@ -28,7 +28,7 @@ public:
   void RunScript(const QString &sScript, int iObjectID, bool bCalledManual) override;
 
   // Makes a reminder's skinned countdown window.
-  std::function<TReminderCountdownWindow *(TReminder &Reminder)> CountdownWindowFactory;
+  std::function<TCountdownView *(TReminder &Reminder)> CountdownWindowFactory;
   // Runs script statements on behalf of an object (the Main Window's runner).
   std::function<void(const QString &sScript, int iObjectID, bool bCalledManual)> ScriptRunner;
 };

@@ -9,15 +9,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct LogCapture {
-  QStringList lines;
-  TLogSink previous;
-  LogCapture() {
-    previous = SetLogSink([this](const QString &m, TLogType t, TLogMessageTypes f) {
-      lines << QString::number(int(t)) + (f & ltShowMessage ? QStringLiteral("!") : QString()) + u' ' + m;
-    }, 4);
-  }
-  ~LogCapture() { SetLogSink(previous, previous ? 4 : -1); }
+struct LogCapture : qvtest::TLogCapture {
+  LogCapture() : qvtest::TLogCapture(LeveledShown) {}
 };
 } // namespace
 
@@ -37,7 +30,7 @@ TEST(Autostart, EntryIsCreatedOnceAndRemoved) {
   EXPECT_TRUE(log.lines.contains(QStringLiteral("3 SetStartupShortcut Current User: True")));
   EXPECT_TRUE(log.lines.contains(QStringLiteral("4 Shortcut to create: ") + path));
   // The wish already matches: nothing happens.
-  log.lines.clear();
+  log.Clear();
   EXPECT_TRUE(TStartupShortcut::SetStartupShortcut(true, QString(), QStringLiteral("/x"), QStringLiteral("/")));
   EXPECT_TRUE(log.lines.isEmpty());
   EXPECT_TRUE(TStartupShortcut::SetStartupShortcut(false, QString(), QString(), QString()));
@@ -74,6 +67,7 @@ TEST(InstanceMarks, HeldWhileTheProgramRuns) {
 }
 
 TEST(InstanceMarks, ALinkPlantedInTheSharedFolderIsNotFollowed) {
+  qvtest::ExpectLevel0(QStringLiteral("TformGlobal.CreateMutexes: "));
   const QString name = QStringLiteral("QuorvantLink%1").arg(QCoreApplication::applicationPid());
   qvtest::TempDir dir;
   const QString target = dir.File(QStringLiteral("victim"));

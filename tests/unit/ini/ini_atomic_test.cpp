@@ -17,27 +17,25 @@ namespace {
 
 class IniAtomic : public ::testing::Test {
 protected:
-  void SetUp() override {
-    previous = SetLogSink(
-        [this](const QString &s, TLogType t, TLogMessageTypes f) {
-          slLog << s;
-          EXPECT_EQ(t, ltLevel0);
-          EXPECT_TRUE(f & ltDontShowMessage);
-        },
-        4);
+  // Every write here is made to fail: its failure is logged once, at level 0,
+  // without asking to be shown.
+  void TearDown() override {
+    for (const qvtest::TLogCapture::TLine &l : log.all) {
+      EXPECT_EQ(l.iLevel, int(ltLevel0)) << l.sText.toStdString();
+      EXPECT_FALSE(l.bShown) << l.sText.toStdString();
+    }
   }
-  void TearDown() override { SetLogSink(previous, previous ? 4 : -1); }
 
   bool LoggedOnce(const QString &prefix) const {
-    return slLog.size() == 1 && slLog[0].startsWith(prefix) && slLog[0].size() > prefix.size();
+    return slLog.size() == 1 && log.Matching(prefix).size() == 1 && slLog[0].size() > prefix.size();
   }
   QStringList FolderEntries() const {
     return QDir(tmp.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
   }
 
   qvtest::TempDir tmp;
-  QStringList slLog;
-  TLogSink previous;
+  qvtest::TLogCapture log{qvtest::TLogCapture::Plain};
+  QStringList &slLog = log.lines;
 };
 
 TEST_F(IniAtomic, ParentIsARegularFile) {
@@ -49,19 +47,20 @@ TEST_F(IniAtomic, ParentIsARegularFile) {
   EXPECT_FALSE(single.WriteString("s", "k", "v"));
   EXPECT_TRUE(LoggedOnce("TIniFile.WriteString: " + file + ": ")) << slLog.join('\n').toStdString();
 
-  slLog.clear();
+  log.Clear();
   TMemIniFile mem(file);
   mem.WriteString("s", "k", "v");
   EXPECT_FALSE(mem.UpdateFile());
   EXPECT_TRUE(LoggedOnce("TMemIniFile.UpdateFile: " + file + ": ")) << slLog.join('\n').toStdString();
 
-  slLog.clear();
+  log.Clear();
   EXPECT_FALSE(WriteFileAtomically(file, "x"));
   EXPECT_TRUE(LoggedOnce("WriteFileAtomically: " + file + ": "));
   EXPECT_EQ(qvtest::ReadAll(parent), QByteArray("not a folder"));
 }
 
 TEST_F(IniAtomic, TargetIsAFolder) {
+  qvtest::ExpectLevel0(QStringLiteral("TMemIniFile.Reload: "));
   const QString file = tmp.File("t.ini");
   ASSERT_TRUE(QDir().mkdir(file));
   ASSERT_TRUE(QDir(file).exists());
@@ -70,14 +69,14 @@ TEST_F(IniAtomic, TargetIsAFolder) {
   TIniFile single(file);
   EXPECT_FALSE(single.WriteString("s", "k", "v"));
   EXPECT_TRUE(LoggedOnce("TIniFile.WriteString: " + file + ": "));
-  slLog.clear();
+  log.Clear();
   EXPECT_FALSE(single.EraseSection("s"));
   EXPECT_TRUE(LoggedOnce("TIniFile.EraseSection: " + file + ": "));
 
   // What could not be read is never overwritten from memory.
-  slLog.clear();
+  log.Clear();
   TMemIniFile mem(file);
-  slLog.clear();
+  log.Clear();
   mem.WriteString("s", "k", "v");
   EXPECT_FALSE(mem.UpdateFile());
   EXPECT_TRUE(LoggedOnce("TMemIniFile.UpdateFile: " + file + ": "));
@@ -88,7 +87,7 @@ TEST_F(IniAtomic, TargetIsAFolder) {
   // Even when the path becomes writable, the unread content is not replaced;
   // after a successful reload it is.
   ASSERT_TRUE(QDir(file).removeRecursively());
-  slLog.clear();
+  log.Clear();
   EXPECT_FALSE(mem.UpdateFile());
   EXPECT_TRUE(LoggedOnce("TMemIniFile.UpdateFile: " + file + ": "));
   EXPECT_FALSE(QFileInfo::exists(file));
@@ -135,7 +134,7 @@ TEST_F(IniAtomic, WriteCutShortLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_FALSE(single.WriteString("s", "k", big));
     EXPECT_TRUE(LoggedOnce("TIniFile.WriteString: " + file + ": ")) << slLog.join('\n').toStdString();
 
-    slLog.clear();
+    log.Clear();
     TMemIniFile mem(file);
     mem.WriteString("s", "k", big);
     EXPECT_FALSE(mem.UpdateFile());

@@ -15,11 +15,6 @@ namespace {
 
 class IniWrite : public ::testing::TestWithParam<bool> {
 protected:
-  void SetUp() override {
-    previous = SetLogSink(
-        [this](const QString &s, TLogType, TLogMessageTypes) { slLog << s; }, 4);
-  }
-  void TearDown() override { SetLogSink(previous, previous ? 4 : -1); }
 
   // Runs the operations on the file through the kind under test.
   bool Apply(const std::function<bool(TCustomIniFile &)> &ops) {
@@ -35,8 +30,8 @@ protected:
 
   qvtest::TempDir tmp;
   QString file = tmp.File(QStringLiteral("t.ini"));
-  QStringList slLog;
-  TLogSink previous;
+  qvtest::TLogCapture log{qvtest::TLogCapture::Plain};
+  QStringList &slLog = log.lines;
 };
 
 TEST_P(IniWrite, RewriteKeepsCommentsOrderAndCRLF) {
@@ -169,10 +164,12 @@ TEST_P(IniWrite, BadNamesAreRefusedAndLogged) {
                {"s", ";x"},  {"s", ""}, {"s", " "},    {"s", "a\rb"}};
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.sSection) + " / " + c.sKey);
-    slLog.clear();
+    log.Clear();
     EXPECT_FALSE(Apply([&](TCustomIniFile &ini) {
       return ini.WriteString(c.sSection, c.sKey, "v");
     }));
+    // The refused name is logged as the write's failure.
+    qvtest::ExpectLevel0(QStringLiteral("WriteString: ") + file);
     EXPECT_EQ(Bytes(), QByteArray("[s]\nk=1\n"));
     ASSERT_EQ(slLog.size(), 1);
     EXPECT_TRUE(slLog[0].startsWith(GetParam() ? "TMemIniFile.WriteString: " + file

@@ -86,6 +86,7 @@ TEST_F(NextRunsCommand, RuleThatNeverOccursSaysSo) {
 }
 
 TEST_F(NextRunsCommand, UnusableFileSectionOrRuleFails) {
+  qvtest::ExpectLevel0(QStringLiteral("TReminderLoad.Load: "));
   struct Case {
     QStringList args;
     const char *message;

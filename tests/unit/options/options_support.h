@@ -88,25 +88,9 @@ private:
   TformGlobal *previous = nullptr;
 };
 
-// Collects the log lines written while it lives.
-class TLogLines {
-public:
-  TLogLines() {
-    previous = SetLogSink([this](const QString &m, TLogType, TLogMessageTypes) { lines << m; }, 4);
-  }
-  ~TLogLines() { SetLogSink(previous, previous ? 4 : -1); }
-  TLogLines(const TLogLines &) = delete;
-  TLogLines &operator=(const TLogLines &) = delete;
-  bool Contains(const QString &s) const {
-    for (const QString &l : lines)
-      if (l.contains(s))
-        return true;
-    return false;
-  }
-  QStringList lines;
-
-private:
-  TLogSink previous;
+// Collects the log lines written while it lives (the shared capture).
+struct TLogLines : qvtest::TLogCapture {
+  TLogLines() : qvtest::TLogCapture(Plain) {}
 };
 
 } // namespace optionstest

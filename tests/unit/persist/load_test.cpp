@@ -23,7 +23,7 @@ protected:
   qvtest::TempDir dir;
 
   // Loads section r_<id> from the given INI text.
-  int LoadFrom(TReminderItem &rule, const QByteArray &text, int id = 12) {
+  TOpResult LoadFrom(TReminderItem &rule, const QByteArray &text, int id = 12) {
     TMemIniFile ini(dir.File(QStringLiteral("reminder.ini")));
     ini.SetText(text);
     return rule.Load(id, &ini);
@@ -32,7 +32,7 @@ protected:
 
 TEST_F(RuleLoad, SectionWithOnlyTheIdGetsTheFileDefaults) {
   TReminderItem rule;
-  ASSERT_EQ(LoadFrom(rule, "[r_12]\r\nObjectID=12\r\n"), 1);
+  ASSERT_EQ(LoadFrom(rule, "[r_12]\r\nObjectID=12\r\n"), TOpResult::Done);
 
   struct Field {
     const char *name;
@@ -115,7 +115,7 @@ TEST_F(RuleLoad, ValuesOutOfRangeAreCorrected) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.line);
     TReminderItem rule;
-    ASSERT_EQ(LoadFrom(rule, QByteArray("[r_12]\nObjectID=12\n") + c.line + '\n'), 1);
+    ASSERT_EQ(LoadFrom(rule, QByteArray("[r_12]\nObjectID=12\n") + c.line + '\n'), TOpResult::Done);
     EXPECT_TRUE(SameInstant(c.field(rule), c.expected)) << c.field(rule);
   }
 }
@@ -136,7 +136,7 @@ TEST_F(RuleLoad, WeekdayListIsParsedUpToTheFirstBadPiece) {
     SCOPED_TRACE(c.text);
     LogCapture log;
     TReminderItem rule;
-    ASSERT_EQ(LoadFrom(rule, QByteArray("[r_12]\nObjectID=12\nArDOW=") + c.text + '\n'), 1);
+    ASSERT_EQ(LoadFrom(rule, QByteArray("[r_12]\nObjectID=12\nArDOW=") + c.text + '\n'), TOpResult::Done);
     for (int i = 1; i <= 7; ++i)
       EXPECT_EQ(rule.arDOW[i], c.flags[size_t(i)]) << "day " << i;
     EXPECT_EQ(log.Contains(QStringLiteral("0 TReminderLoad.StringToDOW: ")), c.logged);
@@ -144,12 +144,12 @@ TEST_F(RuleLoad, WeekdayListIsParsedUpToTheFirstBadPiece) {
 }
 
 TEST_F(RuleLoad, DateTimeThatDoesNotParseEndsTheLoadAtThatKey) {
+  qvtest::ExpectLevel0(QStringLiteral("TReminderLoad.Load: "));
   LogCapture log;
   TReminderItem rule;
   const TReminderItem fresh;
   ASSERT_EQ(LoadFrom(rule, "[r_12]\nObjectID=12\nObjectActive=0\nStartRun=45000\nRunCount=5\n"
-                           "LastRun=yesterday\nLastRunType=3\nReminderType=5\nRepeatEvery=4\n"),
-            -1);
+                           "LastRun=yesterday\nLastRunType=3\nReminderType=5\nRepeatEvery=4\n"), TOpResult::Failed);
   // Read before the bad key:
   EXPECT_EQ(rule.iObjectID, 12);
   EXPECT_FALSE(rule.bObjectActive);
@@ -166,9 +166,9 @@ TEST_F(RuleLoad, DateTimeThatDoesNotParseEndsTheLoadAtThatKey) {
 
   // An empty date-time value is no number either.
   TReminderItem empty;
-  EXPECT_EQ(LoadFrom(empty, "[r_12]\nObjectID=12\nStartEventTime=\n"), -1);
+  EXPECT_EQ(LoadFrom(empty, "[r_12]\nObjectID=12\nStartEventTime=\n"), TOpResult::Failed);
   // No reader at all.
-  EXPECT_EQ(empty.Load(12, nullptr), -1);
+  EXPECT_EQ(empty.Load(12, nullptr), TOpResult::Failed);
 }
 
 TEST_F(RuleLoad, IdComesFromTheObjectIDKeyElseFromTheSectionName) {
@@ -185,7 +185,7 @@ TEST_F(RuleLoad, IdComesFromTheObjectIDKeyElseFromTheSectionName) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
     TReminderItem rule;
-    ASSERT_EQ(LoadFrom(rule, c.text), 1);
+    ASSERT_EQ(LoadFrom(rule, c.text), TOpResult::Done);
     EXPECT_EQ(rule.iObjectID, c.expected);
   }
 }
@@ -197,13 +197,14 @@ TEST(RuleConstruction, FirstFlagsAreSetUntilLoaded) {
   EXPECT_TRUE(rule.slHistory.isEmpty());
 }
 
-TEST(RuleConstruction, FileIsTheReminderFileOfTheDataFolder) {
-  EXPECT_EQ(TReminderItem().sIniFile, ""); // no services object: no file
+TEST(RuleConstruction, FileIsGivenByItsOwner) {
+  // The rule reads no services object: without a file it is stored nowhere.
   TformGlobal global;
   global.sDataFolder = QStringLiteral("/data/qv/");
   TformGlobal *const previous = formGlobal;
   formGlobal = &global;
-  EXPECT_EQ(TReminderItem().sIniFile, "/data/qv/reminder.ini");
+  EXPECT_EQ(TReminderItem().sIniFile, "");
+  EXPECT_EQ(TReminderItem(QStringLiteral("/data/qv/reminder.ini")).sIniFile, "/data/qv/reminder.ini");
   formGlobal = previous;
 }
 

@@ -12,25 +12,8 @@
 
 namespace ruletest {
 
-// Collects every log line as "<level> <text>".
-struct LogCapture {
-  QStringList lines;
-  TLogSink previous;
-  LogCapture() {
-    previous = SetLogSink(
-        [this](const QString &m, TLogType t, TLogMessageTypes) {
-          lines << QString::number(int(t)) + u' ' + m;
-        },
-        4);
-  }
-  ~LogCapture() { SetLogSink(previous, previous ? 4 : -1); }
-  bool Contains(const QString &part) const {
-    for (const QString &l : lines)
-      if (l.contains(part))
-        return true;
-    return false;
-  }
-};
+// Collects every log line as "<level> <text>" (the shared capture).
+using LogCapture = qvtest::TLogCapture;
 
 // A fixed local time (UTC zone) installed for the test's lifetime.
 struct FixedClock {

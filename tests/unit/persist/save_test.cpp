@@ -118,7 +118,7 @@ TEST_F(RuleSave, RoundTripKeepsEveryKeyUnderEitherDecimalSeparator) {
     TReminderItem rule;
     rule.sIniFile = file;
     FillRule(rule);
-    ASSERT_EQ(rule.Save(7), 1);
+    ASSERT_EQ(rule.Save(7), TOpResult::Done);
     EXPECT_EQ(rule.iObjectID, 11);
 
     const TMemIniFile ini(file);
@@ -130,7 +130,7 @@ TEST_F(RuleSave, RoundTripKeepsEveryKeyUnderEitherDecimalSeparator) {
     EXPECT_EQ(ini.ReadString("r_11", "LastRun", ""), QStringLiteral("45420") + sep + "375");
 
     TReminderItem back;
-    ASSERT_EQ(back.Load(11, &ini), 1);
+    ASSERT_EQ(back.Load(11, &ini), TOpResult::Done);
     ExpectSameStoredFields(back, rule);
   }
 }
@@ -141,7 +141,7 @@ TEST_F(RuleSave, SaveKeepsAnExistingIdAndUpdatesItsSection) {
   rule.sIniFile = file;
   rule.iObjectID = 4;
   rule.iRunCount = 3;
-  ASSERT_EQ(rule.Save(2), 1);
+  ASSERT_EQ(rule.Save(2), TOpResult::Done);
   EXPECT_EQ(rule.iObjectID, 4);
   EXPECT_EQ(Value("r_4", "RunCount"), "3");
   EXPECT_EQ(Value("r_4", "Extra"), "kept");
@@ -200,11 +200,12 @@ TEST_F(RuleSave, SingleKeyWritersWriteOnlyTheirKeysAndAllocateAnId) {
 }
 
 TEST_F(RuleSave, FailedWritesAreLoggedAndReported) {
+  qvtest::ExpectLevel0(QStringLiteral("TMemIniFile.UpdateFile: "));
   LogCapture log;
   TReminderItem rule;
   rule.sIniFile = dir.File(QStringLiteral("missing/folder/reminder.ini"));
   rule.iObjectID = 5;
-  EXPECT_EQ(rule.Save(1), -1);
+  EXPECT_EQ(rule.Save(1), TOpResult::Failed);
   rule.SaveRemindIn();
   rule.SaveLastRun();
   rule.SaveLastEdited(kNow);
@@ -216,6 +217,7 @@ TEST_F(RuleSave, FailedWritesAreLoggedAndReported) {
 }
 
 TEST_F(RuleSave, RuleWhoseFileCannotBeWrittenKeepsRunning) {
+  qvtest::ExpectLevel0(QStringLiteral("TMemIniFile.UpdateFile: "));
   LogCapture log;
   TReminderItem rule;
   rule.sIniFile = dir.File(QStringLiteral("missing/reminder.ini"));
@@ -224,7 +226,7 @@ TEST_F(RuleSave, RuleWhoseFileCannotBeWrittenKeepsRunning) {
   rule.dtRunDateTime = kNow;
   rule.dtLastEdited = kNow - 1;
 
-  ASSERT_EQ(rule.Execute(kNow), 1); // runs although the last run cannot be stored
+  ASSERT_EQ(rule.Execute(kNow), TOpResult::Done); // runs although the last run cannot be stored
   EXPECT_DOUBLE_EQ(rule.dtLastRun, kNow);
   EXPECT_EQ(rule.iRunCount, 1);
   EXPECT_TRUE(log.Contains(QStringLiteral("0 TReminderLoad.SaveLastRun: ")));
@@ -232,11 +234,12 @@ TEST_F(RuleSave, RuleWhoseFileCannotBeWrittenKeepsRunning) {
   EXPECT_EQ(rule.slHistory.size(), 1);
   // The following ticks go on normally and do not run the once rule again.
   for (int s = 1; s <= 3; ++s)
-    EXPECT_EQ(rule.Execute(kNow + s * qv::OneSecond), 0);
+    EXPECT_EQ(rule.Execute(kNow + s * qv::OneSecond), TOpResult::Nothing);
   EXPECT_EQ(rule.iRunCount, 1);
 }
 
 TEST_F(RuleSave, EraseRemovesOnlyTheRuleSection) {
+  qvtest::ExpectLevel0(QStringLiteral("TIniFile.EraseSection: "));
   Write("[r_3]\r\nObjectID=3\r\n[r_4]\r\nObjectID=4\r\n");
   TReminderItem rule;
   rule.sIniFile = file;

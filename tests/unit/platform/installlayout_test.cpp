@@ -1,6 +1,7 @@
 // Where an installed or portable program finds its material, and which
 // windowing platform it chooses in a Wayland session.
 
+#include "app/global.h"
 #include "platform/displaysession.h"
 #include "platform/folders.h"
 #include "support/testsupport.h"

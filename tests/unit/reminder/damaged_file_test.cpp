@@ -107,7 +107,7 @@ protected:
       if (!ok || id <= 0)
         continue;
       auto r = std::make_unique<TReminder>();
-      if (r->Load(id, &ini, false) == 1)
+      if (r->Load(id, &ini, false) == TOpResult::Done)
         out.push_back(std::move(r));
     }
     return out;
@@ -169,13 +169,15 @@ TEST_F(DamagedReminderFile, LoadsWhatItCanAndLogsWhatItSkipped) {
 }
 
 TEST_F(DamagedReminderFile, SavingOneReminderKeepsEveryOtherLineOfTheFile) {
+  qvtest::ExpectLevel0(QStringLiteral("TReminderLoad.Load: \"not a date\""));
+  qvtest::ExpectLevel0(QStringLiteral("TReminder.Load: rule section"));
   qvtest::WriteAll(Ini(), kDamaged);
   const TSnapshot before = Snapshot(Ini());
   const auto list = LoadAll();
   TReminder *first = Find(list, 1);
   ASSERT_TRUE(first);
   first->slMessage = {QStringLiteral("first, edited")};
-  ASSERT_EQ(first->Save(), 1);
+  ASSERT_EQ(first->Save(), TOpResult::Done);
 
   const TSnapshot after = Snapshot(Ini());
   EXPECT_EQ(after.value(QStringLiteral("1")).filter(QStringLiteral("ReminderMessage=")),
@@ -206,6 +208,8 @@ TEST_F(DamagedReminderFile, SavingOneReminderKeepsEveryOtherLineOfTheFile) {
 }
 
 TEST_F(DamagedReminderFile, SavingTheReminderWithAnUnreadableRuleKeepsThatRuleSection) {
+  qvtest::ExpectLevel0(QStringLiteral("TReminderLoad.Load: \"not a date\""));
+  qvtest::ExpectLevel0(QStringLiteral("TReminder.Load: rule section"));
   qvtest::WriteAll(Ini(), kDamaged);
   const QStringList damagedRule = Snapshot(Ini()).value(QStringLiteral("r_20"));
   ASSERT_FALSE(damagedRule.isEmpty());
@@ -216,7 +220,7 @@ TEST_F(DamagedReminderFile, SavingTheReminderWithAnUnreadableRuleKeepsThatRuleSe
     const auto list = LoadAll();
     TReminder *second = Find(list, 2);
     ASSERT_TRUE(second);
-    ASSERT_EQ(second->Save(), 1);
+    ASSERT_EQ(second->Save(), TOpResult::Done);
     EXPECT_EQ(Snapshot(Ini()).value(QStringLiteral("r_20")), damagedRule);
     const QStringList rules = RuleSectionsOf(Ini(), 2);
     EXPECT_EQ(rules.size(), 2) << rules.join(u' ').toStdString();
@@ -236,6 +240,8 @@ TEST_F(DamagedReminderFile, SavingTheReminderWithAnUnreadableRuleKeepsThatRuleSe
 // section of the other reminders, and its own rules it could not read, as the
 // cut file had them.
 TEST_F(DamagedReminderFile, FileCutAnywhereLoadsAndSavingKeepsWhatItCouldNotRead) {
+  qvtest::ExpectLevel0(QStringLiteral("TReminderLoad."));
+  qvtest::ExpectLevel0(QStringLiteral("TReminder.Load: rule section"));
   const QByteArray whole = "[1]\r\nOrderID=0\r\nMultiReminder=1\r\nReminderMessage=one#13two\r\n"
                            "[r_11]\r\nObjectID=11\r\nParentObjectID=1\r\nReminderType=5\r\n"
                            "RunDateTime=45400.375\r\nStartEventTime=45000.25\r\n"
@@ -257,7 +263,7 @@ TEST_F(DamagedReminderFile, FileCutAnywhereLoadsAndSavingKeepsWhatItCouldNotRead
       continue;
     TReminder &saved = *list.front();
     const QList<int> loadedRules = RuleIDs(saved);
-    ASSERT_EQ(saved.Save(), 1);
+    ASSERT_EQ(saved.Save(), TOpResult::Done);
 
     const TSnapshot after = Snapshot(Ini());
     const QString own = QString::number(saved.iObjectID);
@@ -281,7 +287,7 @@ TEST_F(DamagedReminderFile, JunkBytesDoNotChangeTheTextsOfOtherReminders) {
   qvtest::WriteAll(Ini(), file);
   const auto list = LoadAll();
   ASSERT_EQ(list.size(), 2u);
-  ASSERT_EQ(list.front()->Save(), 1);
+  ASSERT_EQ(list.front()->Save(), TOpResult::Done);
   EXPECT_TRUE(qvtest::ReadAll(Ini()).contains("ReminderMessage=Caf\xc3\xa9 \xe2\x82\xac"))
       << qvtest::ReadAll(Ini()).toStdString();
 }
@@ -326,7 +332,7 @@ TEST(DamagedDataFile, NoIniFileIsKeptAsACopyReportedAndReplacedByACleanFile) {
     EXPECT_TRUE(TMemIniFile(global.GetReminderIni()).ReadSections().isEmpty());
     TReminder r;
     r.slMessage = {QStringLiteral("after the damage")};
-    ASSERT_EQ(r.Save(), 1);
+    ASSERT_EQ(r.Save(), TOpResult::Done);
     // The other files through the single-key and the in-memory paths.
     EXPECT_TRUE(TIniFile(global.GetTimerIni()).WriteString("1", "Name", "tea"));
     TMemIniFile forms(global.GetFormsIni());

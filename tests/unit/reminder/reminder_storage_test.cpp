@@ -22,7 +22,7 @@ protected:
   void WriteIni(const QByteArray &text) { qvtest::WriteAll(Ini(), text); }
   std::unique_ptr<TReminder> LoadFromFile(int id, bool bLoadAll = false) {
     auto r = std::make_unique<TReminder>();
-    EXPECT_EQ(r->Load(id, nullptr, bLoadAll), 1);
+    EXPECT_EQ(r->Load(id, nullptr, bLoadAll), TOpResult::Done);
     return r;
   }
 };
@@ -54,7 +54,7 @@ TEST_F(ReminderStorage, EveryKeyRoundTripsAndIsStoredAsWritten) {
   r.bRunActionActive = true;
   r.Add()->rtReminderType = rtDay;
   r.iItemIndexSingleID = 1;
-  ASSERT_EQ(r.Save(), 1);
+  ASSERT_EQ(r.Save(), TOpResult::Done);
   ASSERT_EQ(r.iObjectID, 1);
   ASSERT_EQ(RuleSectionsOf(Ini(), 1).size(), 2);
 
@@ -122,7 +122,7 @@ TEST_F(ReminderStorage, BareSectionLoadsTheDefaultsAndKeepsItsDefaultRule) {
   EXPECT_EQ(r->ReminderItemList[0]->sIniFile, Ini());
 
   // The default rule is stored with the next save and comes back.
-  ASSERT_EQ(r->Save(), 1);
+  ASSERT_EQ(r->Save(), TOpResult::Done);
   const QStringList rules = RuleSectionsOf(Ini(), 4);
   ASSERT_EQ(rules.size(), 1);
   auto back = LoadFromFile(4);
@@ -141,7 +141,7 @@ TEST_F(ReminderStorage, DerivedKindsChangeTheDefaultsThroughTheirSlots) {
 
   WriteIni("[2]\r\n");
   TOtherKind loaded;
-  ASSERT_EQ(loaded.Load(2, nullptr, false), 1);
+  ASSERT_EQ(loaded.Load(2, nullptr, false), TOpResult::Done);
   EXPECT_TRUE(loaded.bRemindBeforeMessageActive);
   EXPECT_TRUE(loaded.bRunActionActive);
   EXPECT_TRUE(loaded.bCountDownActive);
@@ -183,14 +183,14 @@ TEST_F(ReminderStorage, SaveRewritesTheRuleSectionsAndLeavesOtherReminders) {
   r.Add();
   r.Add();
   r.iItemIndexSingleID = 2;
-  ASSERT_EQ(r.Save(), 1);
+  ASSERT_EQ(r.Save(), TOpResult::Done);
   EXPECT_EQ(r.iObjectID, 9); // 1 + the largest numeric section
   const QStringList before = RuleSectionsOf(Ini(), 9);
   ASSERT_EQ(before.size(), 3);
   EXPECT_FALSE(before.contains(QStringLiteral("r_1"))); // rule ids are not reused
 
-  ASSERT_EQ(r.Delete(2), 1);
-  ASSERT_EQ(r.Save(), 1);
+  ASSERT_EQ(r.Delete(2), TOpResult::Done);
+  ASSERT_EQ(r.Save(), TOpResult::Done);
   EXPECT_EQ(RuleSectionsOf(Ini(), 9), before.mid(0, 2));
   EXPECT_EQ(RuleSectionsOf(Ini(), 8), QStringList({"r_1"}));
   // The selected index no longer exists: the first rule is selected.
@@ -200,17 +200,17 @@ TEST_F(ReminderStorage, SaveRewritesTheRuleSectionsAndLeavesOtherReminders) {
 
 TEST_F(ReminderStorage, DeleteRefusesTheLastRuleAndIndexesOutsideTheList) {
   TReminder r;
-  EXPECT_EQ(r.Delete(0), 0); // only rule
+  EXPECT_EQ(r.Delete(0), TOpResult::Nothing); // only rule
   r.Add();
   r.Add();
   for (int bad : {-1, 3, 4})
-    EXPECT_EQ(r.Delete(bad), 0) << bad;
+    EXPECT_EQ(r.Delete(bad), TOpResult::Nothing) << bad;
   EXPECT_EQ(r.ReminderItemList.size(), 3u);
 
   TReminderItem *second = r.ReminderItemList[1].get();
   r.ReminderItemRun = second;
   r.ReminderItemDisplay = second;
-  EXPECT_EQ(r.Delete(1), 1);
+  EXPECT_EQ(r.Delete(1), TOpResult::Done);
   EXPECT_EQ(r.ReminderItemList.size(), 2u);
   EXPECT_EQ(r.ReminderItemRun, nullptr);
   EXPECT_EQ(r.ReminderItemDisplay, nullptr);
@@ -221,13 +221,13 @@ TEST_F(ReminderStorage, SaveAsNewCopiesEverythingUnderFreshIds) {
   r.slMessage = {QStringLiteral("copy me")};
   r.Add();
   r.bRunActionActive = true;
-  ASSERT_EQ(r.Save(), 1);
+  ASSERT_EQ(r.Save(), TOpResult::Done);
   // Actions, message window and countdown window as the list's copy has them.
   r.EnableDisableAction(false);
   r.ReminderAction->AddApp()->sApplication = QStringLiteral("/bin/true");
   r.CreateMessage();
   ASSERT_TRUE(r.CreateCountDown());
-  ASSERT_EQ(r.Save(), 1);
+  ASSERT_EQ(r.Save(), TOpResult::Done);
   const QStringList oldRules = RuleSectionsOf(Ini(), 1);
   host.events.clear();
 
@@ -250,10 +250,10 @@ TEST_F(ReminderStorage, SaveAsNewCopiesEverythingUnderFreshIds) {
 TEST_F(ReminderStorage, EraseRemovesEverySectionOfTheReminderOnly) {
   TReminder keep;
   keep.Add();
-  ASSERT_EQ(keep.Save(), 1);
+  ASSERT_EQ(keep.Save(), TOpResult::Done);
   TReminder gone;
   gone.Add();
-  ASSERT_EQ(gone.Save(), 1);
+  ASSERT_EQ(gone.Save(), TOpResult::Done);
   TIniFile ini(Ini());
   for (const char *prefix : {"cd_", "msg_", "action_"}) {
     ini.WriteString(QLatin1String(prefix) + "1", "x", "1");
@@ -276,7 +276,7 @@ TEST_F(ReminderStorage, SettersWriteTheirKeyAtOnceAndOnlyOnChange) {
   TReminder r;
   r.Add();
   r.bCountDownActive = false;
-  ASSERT_EQ(r.Save(), 1);
+  ASSERT_EQ(r.Save(), TOpResult::Done);
   struct Setter {
     const char *key;
     std::function<void(bool)> set;
@@ -311,7 +311,7 @@ TEST_F(ReminderStorage, SettersWriteTheirKeyAtOnceAndOnlyOnChange) {
 TEST_F(ReminderStorage, DisablingWritesEveryRuleAndClosesTheCountdownWindow) {
   TReminder r;
   r.Add();
-  ASSERT_EQ(r.Save(), 1);
+  ASSERT_EQ(r.Save(), TOpResult::Done);
   r.EnableDisableCountDown(false);
   ASSERT_NE(r.FloatingForm, nullptr);
 
@@ -378,7 +378,7 @@ TEST_F(ReminderStorage, ResetPeriodicalRestartsTheFirstPeriodicRuleFromNow) {
       rule->seStartEventType = event;
       rule->dtStartEventTime = DT(2020, 1, 1, 8);
     }
-    ASSERT_EQ(r.Save(), 1);
+    ASSERT_EQ(r.Save(), TOpResult::Done);
     EXPECT_EQ(r.ResetPeriodical(), c.expectIndex >= 0);
     if (c.expectIndex < 0)
       continue;
@@ -402,13 +402,16 @@ TEST_F(ReminderStorage, ClearHistoryEmptiesEveryRule) {
 }
 
 TEST_F(ReminderStorage, FailuresAreLoggedUnderTheOperation) {
+  qvtest::ExpectLevel0(QStringLiteral("TMemIniFile.UpdateFile: "));
+  qvtest::ExpectLevel0(QStringLiteral("TReminder.Save: cannot write"));
+  qvtest::ExpectLevel0(QStringLiteral("TMemIniFile.Reload: "));
   TReminder r;
   r.sIniFile.clear();
-  EXPECT_EQ(r.Save(), -1);
+  EXPECT_EQ(r.Save(), TOpResult::Failed);
   EXPECT_TRUE(log.Contains(QStringLiteral("0 TReminder.Save: ")));
   // A file that is a folder cannot be written.
   r.sIniFile = services.dir.Path();
-  EXPECT_EQ(r.Save(), -1);
+  EXPECT_EQ(r.Save(), TOpResult::Failed);
   EXPECT_FALSE(r.Erase());
   EXPECT_TRUE(log.Contains(QStringLiteral("0 TReminder.Erase: ")));
 }

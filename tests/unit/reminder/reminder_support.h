@@ -42,10 +42,10 @@ public:
   TMessageCallBack callBack;
 };
 
-class TFakeCountdownWindow : public TReminderCountdownWindow {
+class TFakeCountdownWindow : public TCountdownView {
 public:
   explicit TFakeCountdownWindow(TRecordingHost &AHost) : host(AHost) {}
-  void Init(int iParentID, const QString &sIniFile, TCountdownCallBack CallBack) override;
+  void Init(int iParentID, const QString &sIniFile, TFloatingCallBack CallBack) override;
   QString GetTitle() const override { return sTitle; }
   int GetTitleType() const override { return iTitleType; }
   bool GetStopOnZero() const override { return bStopOnZero; }
@@ -56,7 +56,7 @@ public:
   void Save(const QString &sIniFile, int iParentID) override;
 
   TRecordingHost &host;
-  TCountdownCallBack callBack;
+  TFloatingCallBack callBack;
   QString sTitle = QStringLiteral("Countdown");
   int iTitleType = 0;
   bool bStopOnZero = false;
@@ -82,14 +82,14 @@ public:
       message = nullptr;
     delete Window;
   }
-  TReminderCountdownWindow *CreateCountdownWindow(TReminder &) override {
+  TCountdownView *CreateCountdownWindow(TReminder &) override {
     events << QStringLiteral("countdown:create");
     if (!bMakeCountdownWindows)
       return nullptr;
     countdown = new TFakeCountdownWindow(*this);
     return countdown;
   }
-  void FreeCountdownWindow(TReminderCountdownWindow *Window) override {
+  void FreeCountdownWindow(TCountdownView *Window) override {
     events << QStringLiteral("countdown:free");
     if (Window == countdown)
       countdown = nullptr;
@@ -155,7 +155,7 @@ inline void TFakeMessageWindow::Save(const QString &sIniFile, int iParentID) {
                                  QStringLiteral("Width"), QStringLiteral("298"));
   host.events << QStringLiteral("message:save %1").arg(iParentID);
 }
-inline void TFakeCountdownWindow::Init(int iParentID, const QString &, TCountdownCallBack cb) {
+inline void TFakeCountdownWindow::Init(int iParentID, const QString &, TFloatingCallBack cb) {
   callBack = std::move(cb);
   host.events << QStringLiteral("countdown:init %1").arg(iParentID);
 }
@@ -198,25 +198,8 @@ private:
   }
 };
 
-// Every log line as "<level> <text>".
-struct TLogCapture {
-  QStringList lines;
-  TLogSink previous;
-  TLogCapture() {
-    previous = SetLogSink(
-        [this](const QString &m, TLogType t, TLogMessageTypes) {
-          lines << QString::number(int(t)) + u' ' + m;
-        },
-        4);
-  }
-  ~TLogCapture() { SetLogSink(previous, previous ? 4 : -1); }
-  bool Contains(const QString &part) const {
-    for (const QString &l : lines)
-      if (l.contains(part))
-        return true;
-    return false;
-  }
-};
+// Every log line as "<level> <text>" (the shared capture).
+using TLogCapture = qvtest::TLogCapture;
 
 // A fixed local time (UTC zone) for the test's lifetime, moved by hand.
 struct TFixedClock {

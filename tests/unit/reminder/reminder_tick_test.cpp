@@ -38,9 +38,9 @@ protected:
   }
   // Saves r and loads it back the way the list does.
   std::unique_ptr<TReminder> Reload(TReminder &r) {
-    EXPECT_EQ(r.Save(), 1);
+    EXPECT_EQ(r.Save(), TOpResult::Done);
     auto loaded = std::make_unique<TReminder>();
-    EXPECT_EQ(loaded->Load(r.iObjectID, nullptr, false), 1);
+    EXPECT_EQ(loaded->Load(r.iObjectID, nullptr, false), TOpResult::Done);
     return loaded;
   }
 };
@@ -52,15 +52,15 @@ TEST_F(ReminderTick, ADueRuleFiresOnceWithSkinMessageSoundActionsInOrder) {
   r.bPlaySoundActive = true;
   r.sSoundFile = QStringLiteral("/sounds/bell.wav");
   r.bRunActionActive = true;
-  ASSERT_EQ(r.Save(), 1);
+  ASSERT_EQ(r.Save(), TOpResult::Done);
   {
     TReminderAction actions;
     actions.Init(r.iObjectID, r.sIniFile, true);
     actions.AddApp()->sApplication = QStringLiteral("/bin/true");
-    ASSERT_EQ(actions.Save(r.iObjectID), 1);
+    ASSERT_EQ(actions.Save(r.iObjectID), TOpResult::Done);
   }
   auto loaded = std::make_unique<TReminder>();
-  ASSERT_EQ(loaded->Load(r.iObjectID, nullptr, false), 1);
+  ASSERT_EQ(loaded->Load(r.iObjectID, nullptr, false), TOpResult::Done);
   host.events.clear();
 
   TickUntil(*loaded, kDue + 5 * qv::OneSecond);
@@ -126,6 +126,7 @@ TEST_F(ReminderTick, ADisabledReminderDoesNotTick) {
 }
 
 TEST_F(ReminderTick, AStoredValueOutOfRangeIsLoggedOnceUntilItChanges) {
+  qvtest::ExpectLevel0(QStringLiteral("is not a valid date-time value"));
   auto levelZero = [this] { return log.lines.filter(QRegularExpression(QStringLiteral("^0 "))); };
   auto store = [this](const char *sRunDateTime) {
     qvtest::WriteAll(services.ReminderIni(),
@@ -136,7 +137,7 @@ TEST_F(ReminderTick, AStoredValueOutOfRangeIsLoggedOnceUntilItChanges) {
   };
   store("-1e9");
   TReminder r;
-  ASSERT_EQ(r.Load(1, nullptr, false), 1);
+  ASSERT_EQ(r.Load(1, nullptr, false), TOpResult::Done);
   TickUntil(r, kStart + 5 * qv::OneSecond);
   ASSERT_EQ(levelZero().size(), 1) << log.lines.join(u'\n').toStdString();
   EXPECT_TRUE(levelZero()[0].contains(QStringLiteral("rule 1: ")));
@@ -144,7 +145,7 @@ TEST_F(ReminderTick, AStoredValueOutOfRangeIsLoggedOnceUntilItChanges) {
 
   // Another wrong value is a new fault: logged once more.
   store("1e12");
-  ASSERT_EQ(r.Load(1, nullptr, false), 1);
+  ASSERT_EQ(r.Load(1, nullptr, false), TOpResult::Done);
   TickUntil(r, kStart + 10 * qv::OneSecond);
   ASSERT_EQ(levelZero().size(), 2) << log.lines.join(u'\n').toStdString();
   EXPECT_TRUE(levelZero()[1].contains(QStringLiteral("1e+12")));
@@ -237,7 +238,7 @@ TEST_F(ReminderTick, SnoozeFromTheMessageWindowRemindsAgainAtThatInstant) {
   ASSERT_NE(host.message, nullptr);
   const TDateTime snooze = kDue + 5 * qv::OneMinute;
   const TMessageCallBack send = host.message->callBack;
-  send(4, snooze);
+  send(TMessageCommand::RemindIn, snooze);
   const QString ruleSection = QStringLiteral("r_") + QString::number(loaded->ReminderItemList[0]->iObjectID);
   EXPECT_TRUE(SameInstant(TMemIniFile(loaded->sIniFile).ReadDateTime(ruleSection, "RemindIn", 0), snooze));
 
@@ -293,7 +294,7 @@ TEST_F(ReminderTick, ShowCountDownTitleAndStopOnZero) {
   ASSERT_NE(host.countdown, nullptr);
   TFakeCountdownWindow &w = *host.countdown;
 
-  EXPECT_EQ(r.ShowCountDown(kDue - qv::OneHour), 1);
+  EXPECT_EQ(r.ShowCountDown(kDue - qv::OneHour), TOpResult::Done);
   EXPECT_EQ(w.sShownTitle, "Countdown");
   EXPECT_EQ(w.irShown.iHour, 1);
   EXPECT_EQ(r.ReminderItemDisplay, &rule);
@@ -311,7 +312,7 @@ TEST_F(ReminderTick, ShowCountDownTitleAndStopOnZero) {
 
   r.bCountDownActive = false;
   const int displays = w.iDisplays;
-  EXPECT_EQ(r.ShowCountDown(kDue), 0);
+  EXPECT_EQ(r.ShowCountDown(kDue), TOpResult::Nothing);
   EXPECT_EQ(w.iDisplays, displays);
 }
 
@@ -355,15 +356,15 @@ TEST_F(ReminderTick, RequestsFromTheMessageWindow) {
     SCOPED_TRACE(c.op);
     TReminder r;
     QList<int> ownerOps;
-    r.InitReminderCallBack([&](int op, TReminder *who) {
+    r.InitReminderCallBack([&](TObjectRequest op, TReminder *who) {
       EXPECT_EQ(who, &r);
-      ownerOps << op;
+      ownerOps << int(op);
     });
     r.CreateMessage();
     host.events.clear();
     // A copy: the window may be freed while its request runs.
     const TMessageCallBack send = host.message->callBack;
-    send(c.op, 0);
+    send(TMessageCommand(c.op), 0);
     EXPECT_EQ(ownerOps, c.ownerOps);
     EXPECT_EQ(host.Only({"sound:", "message:free"}), c.hostEvents);
     EXPECT_EQ(r.bObjectActive, c.op != 2);
@@ -380,20 +381,20 @@ TEST_F(ReminderTick, RequestsFromTheCountdownWindowNeedAnOwner) {
   r.ReminderAction->AddApp()->sApplication = QStringLiteral("/bin/true");
   r.EnableDisableCountDown(false);
   ASSERT_NE(host.countdown, nullptr);
-  TCountdownCallBack send = host.countdown->callBack;
+  TFloatingCallBack send = host.countdown->callBack;
 
-  send(2); // no owner yet: ignored
-  send(10);
+  send(TWindowCommand(2)); // no owner yet: ignored
+  send(TWindowCommand(10));
   EXPECT_TRUE(r.bObjectActive);
   EXPECT_TRUE(host.Only({"program:"}).isEmpty());
 
   QList<int> ownerOps;
-  r.InitReminderCallBack([&](int op, TReminder *) { ownerOps << op; });
-  send(10); // run the actions
+  r.InitReminderCallBack([&](TObjectRequest op, TReminder *) { ownerOps << int(op); });
+  send(TWindowCommand(10)); // run the actions
   EXPECT_EQ(host.Only({"program:"}).size(), 1);
-  send(4); // not used by the countdown window
-  send(8);
-  send(2);
+  send(TWindowCommand(4)); // not used by the countdown window
+  send(TWindowCommand(8));
+  send(TWindowCommand(2));
   EXPECT_EQ(ownerOps, QList<int>({4, 2}));
   EXPECT_FALSE(r.bObjectActive);
   EXPECT_EQ(r.FloatingForm, nullptr); // disabling closed the window

@@ -56,7 +56,7 @@ TEST_F(ReminderActions, SectionRoundTripsAndEntriesAreStoredAsAttributeText) {
   *a.AddApp() = App(QStringLiteral("/usr/bin/viewer"), QStringLiteral("\"My File.txt\" -x"),
                     QString(), 3, QStringLiteral("say \"hi\" & go"));
   *a.AddApp() = App(QStringLiteral("script://stopwatch, 1, start"));
-  ASSERT_EQ(a.Save(5), 1);
+  ASSERT_EQ(a.Save(5), TOpResult::Done);
 
   EXPECT_EQ(Read(Ini(), "action_5", "app0"),
             "<comment=\"notes\" app=\"/usr/bin/editor\" param=\"-n\" start_in=\"/tmp\" "
@@ -100,7 +100,7 @@ TEST_F(ReminderActions, HandWrittenSectionDefaultsAndOddKeys) {
   // A load keeps the current settings where the file has none.
   a.atActionType = TReminderAction::atShutdownPC;
   a.bForceToClose = true;
-  EXPECT_EQ(a.Load(), 1);
+  EXPECT_EQ(a.Load(), TOpResult::Done);
   EXPECT_EQ(a.atActionType, TReminderAction::atShutdownPC);
   EXPECT_TRUE(a.bForceToClose);
   EXPECT_EQ(a.AppCount(), 3); // rebuilt, not appended
@@ -111,16 +111,16 @@ TEST_F(ReminderActions, SaveReplacesTheWholeSectionAndNeedsAFile) {
   a.Init(1, Ini(), true);
   for (int i = 0; i < 3; ++i)
     a.AddApp()->sApplication = QStringLiteral("/bin/app") + QString::number(i);
-  ASSERT_EQ(a.Save(1), 1);
+  ASSERT_EQ(a.Save(1), TOpResult::Done);
   a.DeleteApp(0);
   a.DeleteApp(0);
-  ASSERT_EQ(a.Save(1), 1);
+  ASSERT_EQ(a.Save(1), TOpResult::Done);
   EXPECT_EQ(TMemIniFile(Ini()).ReadSection("action_1"),
             QStringList({"ActionType", "ShutdownPCType", "ForceToClose", "app0"}));
   EXPECT_EQ(TReminderAction::StringToApp(Read(Ini(), "action_1", "app0")).sApplication, "/bin/app2");
 
   TReminderAction noFile;
-  EXPECT_EQ(noFile.Save(1), 0);
+  EXPECT_EQ(noFile.Save(1), TOpResult::Nothing);
 }
 
 TEST_F(ReminderActions, SummaryText) {
@@ -177,7 +177,7 @@ TEST_F(ReminderActions, RunListStartsEverythingElseBeforeTheScripts) {
   for (const auto &p : apps)
     *a.AddApp() = p;
 
-  EXPECT_EQ(a.Execute(), 1);
+  EXPECT_EQ(a.Execute(), TOpResult::Done);
   EXPECT_EQ(host.events,
             QStringList({
                 "link:HTTP://Example.com/a",
@@ -198,10 +198,10 @@ TEST_F(ReminderActions, ExecuteDoesNothingWhileOffOrWithAnUnknownType) {
   TReminderAction a;
   a.Init(1, Ini(), false);
   a.AddApp()->sApplication = QStringLiteral("http://x");
-  EXPECT_EQ(a.Execute(), 0);
+  EXPECT_EQ(a.Execute(), TOpResult::Nothing);
   a.bRunActionActive = true;
   a.atActionType = 3;
-  EXPECT_EQ(a.Execute(), 0);
+  EXPECT_EQ(a.Execute(), TOpResult::Nothing);
   EXPECT_TRUE(host.events.isEmpty());
   EXPECT_TRUE(system.calls.isEmpty());
 }
@@ -232,7 +232,7 @@ TEST_F(ReminderActions, SystemActionsGoToThePlatform) {
     a.atActionType = TReminderAction::atShutdownPC;
     a.stShutdownPCType = c.type;
     a.bForceToClose = c.force;
-    EXPECT_EQ(a.Execute(), 1);
+    EXPECT_EQ(a.Execute(), TOpResult::Done);
     EXPECT_EQ(system.calls, QStringList({QLatin1String(c.call)}));
   }
   EXPECT_TRUE(host.events.isEmpty());
@@ -244,10 +244,10 @@ TEST_F(ReminderActions, SystemActionsGoToThePlatform) {
   a.Init(1, Ini(), true);
   a.atActionType = TReminderAction::atShutdownPC;
   a.stShutdownPCType = TReminderAction::stRestart;
-  EXPECT_EQ(a.Execute(), -1);
+  EXPECT_EQ(a.Execute(), TOpResult::Failed);
   EXPECT_TRUE(log.Contains("0 TReminderAction.ShutdownPC: refused by the test"));
   a.stShutdownPCType = 8;
-  EXPECT_EQ(a.Execute(), -1);
+  EXPECT_EQ(a.Execute(), TOpResult::Failed);
   EXPECT_EQ(system.calls, QStringList({"Reboot force=0"}));
   EXPECT_TRUE(log.Contains("0 TReminderAction.ShutdownPC: unknown system action 8"));
 }
@@ -273,7 +273,7 @@ TEST(ReminderHostStart, StartsTheProgramWithItsArgumentsInItsFolder) {
   TReminderAction a;
   a.Init(1, services.ReminderIni(), true);
   *a.AddApp() = TApplicationParams{QString(), script, "\"two words\" \"\"\"quoted\"\"\" $HOME;ls", folder, 1};
-  ASSERT_EQ(a.Execute(), 1);
+  ASSERT_EQ(a.Execute(), TOpResult::Done);
   QElapsedTimer wait;
   wait.start();
   QByteArray out;

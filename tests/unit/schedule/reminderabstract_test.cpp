@@ -105,7 +105,7 @@ TEST_F(RunDecision, MissedRemindBeforeIsACatchUpThatLeavesTheRecordAlone) {
   r.rrtNextRunType = rrtRemindBefore;
   r.dtScriptedNext = T + 3600 * Sec; // the main run that follows
   TLogCapture log;
-  EXPECT_EQ(r.Execute(T), 1);
+  EXPECT_EQ(r.Execute(T), TOpResult::Done);
   EXPECT_EQ(r.isSchedule, isOutOfSchedule);
   EXPECT_EQ(r.rrtLastRunType, rrtRemindBefore);
   EXPECT_DOUBLE_EQ(r.dtLastRun, T - 600 * Sec);           // remembered in memory
@@ -121,7 +121,7 @@ TEST_F(RunDecision, OnScheduleMainRunIsRecordedAndWritten) {
   r.bFirstExecute = false;
   r.dtNextRun = T;
   r.dtScriptedNext = T + 86400 * Sec;
-  EXPECT_EQ(r.Execute(T + 0.3 * Sec), 1);
+  EXPECT_EQ(r.Execute(T + 0.3 * Sec), TOpResult::Done);
   EXPECT_DOUBLE_EQ(r.dtLastRun, T);
   EXPECT_DOUBLE_EQ(r.dtLastMainRun, T);
   EXPECT_EQ(r.iSaveLastRun, 1);
@@ -175,7 +175,7 @@ TEST_F(RunDecision, MissedRepeatAfterIsCaughtUpInsteadOfBlockingTheRule) {
   r.dtScriptedNext = T + 1800 * Sec;
   r.rrtScripted = rrtRepeatAfter;
   TLogCapture log;
-  EXPECT_EQ(r.Execute(T), 1);
+  EXPECT_EQ(r.Execute(T), TOpResult::Done);
   EXPECT_EQ(r.rrtLastRunType, rrtRepeatAfter);
   EXPECT_EQ(r.isSchedule, isOutOfSchedule);
   EXPECT_EQ(r.iSaveLastRun, 0);
@@ -187,11 +187,11 @@ TEST_F(RunDecision, DisabledRuleComputesItsNextRunButNeverRuns) {
   TScriptedRule r;
   r.bObjectActive = false;
   r.dtScriptedNext = T;
-  EXPECT_EQ(r.Execute(T - 10 * Sec), 0);
+  EXPECT_EQ(r.Execute(T - 10 * Sec), TOpResult::Nothing);
   EXPECT_FALSE(r.bFirstExecute);
   EXPECT_DOUBLE_EQ(r.dtNextRun, T);
   for (int s = -9; s <= 5; ++s)
-    EXPECT_EQ(r.Execute(T + s * Sec), 0);
+    EXPECT_EQ(r.Execute(T + s * Sec), TOpResult::Nothing);
   EXPECT_EQ(r.iRunCount, 0);
   EXPECT_EQ(r.iComputed, 1);
 }
@@ -200,8 +200,8 @@ TEST_F(RunDecision, TickLogsItsComputationsAndDropsMilliseconds) {
   TScriptedRule r;
   r.dtScriptedNext = T;
   TLogCapture log;
-  EXPECT_EQ(r.Execute(T - 5 * Sec + 0.7 * Sec), 0);
-  EXPECT_EQ(r.Execute(T + 0.9 * Sec), 1); // whole second T
+  EXPECT_EQ(r.Execute(T - 5 * Sec + 0.7 * Sec), TOpResult::Nothing);
+  EXPECT_EQ(r.Execute(T + 0.9 * Sec), TOpResult::Done); // whole second T
   EXPECT_DOUBLE_EQ(r.dtLastRun, T);
   const QStringList lines = log.Matching(QStringLiteral("Execute"));
   ASSERT_EQ(lines.size(), 2);
@@ -214,10 +214,11 @@ TEST_F(RunDecision, TickLogsItsComputationsAndDropsMilliseconds) {
 }
 
 TEST_F(RunDecision, FailingTickAnswersMinusOneAndLogs) {
+  qvtest::ExpectLevel0(QStringLiteral("TReminderAbstract.Execute: broken rule"));
   TScriptedRule r;
   r.bThrow = true;
   TLogCapture log(0);
-  EXPECT_EQ(r.Execute(T), -1);
+  EXPECT_EQ(r.Execute(T), TOpResult::Failed);
   ASSERT_EQ(log.lines.size(), 1);
   EXPECT_EQ(log.lines[0], QStringLiteral("TReminderAbstract.Execute: broken rule"));
 }
@@ -229,7 +230,7 @@ TEST_F(RunDecision, OnceRuleRunsOnceOnly) {
   r.dtLastEdited = T - 7200 * Sec;
   int fired = 0;
   for (int s = -5; s <= 3600; ++s)
-    fired += r.Execute(T + s * Sec);
+    fired += r.Execute(T + s * Sec) == TOpResult::Done;
   EXPECT_EQ(fired, 1);
   EXPECT_DOUBLE_EQ(r.dtNextRun, T); // kept equal to its last run, refused by case 1
   EXPECT_DOUBLE_EQ(r.dtLastMainRun, T);
@@ -243,7 +244,7 @@ TEST_F(RunDecision, OnceRuleRunsOnceOnly) {
   TReminderRunType kind;
   TDateTime dtMain;
   EXPECT_EQ(again.GetNextTimeRun(kind, dtMain, T + 86400 * Sec), -1);
-  EXPECT_EQ(again.Execute(T + 86400 * Sec), 0);
+  EXPECT_EQ(again.Execute(T + 86400 * Sec), TOpResult::Nothing);
 }
 
 TEST_F(RunDecision, SnoozeFiresOnItsSecondOnlyAndIsCleared) {
@@ -252,13 +253,13 @@ TEST_F(RunDecision, SnoozeFiresOnItsSecondOnlyAndIsCleared) {
   r.dtRunDateTime = T - 86400 * Sec;
   r.dtLastRun = r.dtLastMainRun = r.dtLastEdited = T - 86400 * Sec;
   r.dtRemindIn = T + 0.2 * Sec;
-  EXPECT_EQ(r.Execute(T - 1 * Sec), 0);
-  EXPECT_EQ(r.Execute(T), 1);
+  EXPECT_EQ(r.Execute(T - 1 * Sec), TOpResult::Nothing);
+  EXPECT_EQ(r.Execute(T), TOpResult::Done);
   EXPECT_EQ(r.dtRemindIn, 0);
   EXPECT_EQ(r.iRunCount, 0); // a snooze is not a run
-  EXPECT_EQ(r.Execute(T + 1 * Sec), 0);
+  EXPECT_EQ(r.Execute(T + 1 * Sec), TOpResult::Nothing);
   // A snooze instant no tick met is not caught up.
   r.dtRemindIn = T + 10 * Sec;
-  EXPECT_EQ(r.Execute(T + 12 * Sec), 0);
+  EXPECT_EQ(r.Execute(T + 12 * Sec), TOpResult::Nothing);
   EXPECT_DOUBLE_EQ(r.dtRemindIn, T + 10 * Sec);
 }

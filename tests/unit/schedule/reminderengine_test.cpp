@@ -459,7 +459,7 @@ TEST(NextRun, MissedPeriodicOccurrenceIsRecommended) {
   EXPECT_NEAR(m.dtNextAfterLastRunRecommended, at + 0.333 * Sec, 1e-9);
   m.bFirstExecute = false;
   m.dtNextRun = m.GetNextTimeRun(m.rrtNextRunType, m.dtNextMainRun, at);
-  EXPECT_EQ(m.Execute(at), 1);
+  EXPECT_EQ(m.Execute(at), TOpResult::Done);
   // Once rules have none.
   r.rtReminderType = rtOnce;
   r.dtLastRun = r.dtLastEdited = DT(2024, 6, 1);
@@ -522,7 +522,8 @@ TEST(NextRun, HelpersAndDefaults) {
 }
 
 TEST(NextRun, DamagedRuleValuesNeitherCrashNorHang) {
-  // Values a damaged or hand-edited file can hold.
+  // Values a damaged or hand-edited file can hold; each is reported.
+  qvtest::ExpectLevel0(QStringLiteral("is not a valid date-time value"));
   qv::TFakeClock clock;
   qv::TScopedClock scoped(&clock);
   const TDateTime now = DT(2024, 6, 12, 10, 20);
@@ -548,7 +549,7 @@ TEST(NextRun, DamagedRuleValuesNeitherCrashNorHang) {
       TDateTime dtMain;
       const TDateTime next = r.GetNextTimeRun(rrt, dtMain, now);
       EXPECT_TRUE(next == -1 || next > 0);
-      EXPECT_GE(r.Execute(now), 0);
+      EXPECT_NE(r.Execute(now), TOpResult::Failed);
     }
   }
 }

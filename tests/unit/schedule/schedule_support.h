@@ -4,6 +4,7 @@
 
 #include "core/datetime.h"
 #include "core/log.h"
+#include "support/testsupport.h"
 #include "platform/sessioninfo.h"
 #include "schedule/reminderengine.h"
 
@@ -56,25 +57,10 @@ public:
   ~TScopedSession() { SetSessionInfo(nullptr); }
 };
 
-// Collects every log line of level iLevel and below while it lives.
-class TLogCapture {
-public:
-  explicit TLogCapture(int iLevel = 4) {
-    previous = SetLogSink(
-        [this](const QString &s, TLogType, TLogMessageTypes) { lines << s; }, iLevel);
-  }
-  ~TLogCapture() { SetLogSink(previous, previous ? 4 : -1); }
-  QStringList lines;
-  QStringList Matching(const QString &prefix) const {
-    QStringList r;
-    for (const QString &s : lines)
-      if (s.startsWith(prefix))
-        r << s;
-    return r;
-  }
-
-private:
-  TLogSink previous;
+// Collects every log line of level iLevel and below while it lives (the
+// shared capture).
+struct TLogCapture : qvtest::TLogCapture {
+  explicit TLogCapture(int iLevel = 4) : qvtest::TLogCapture(Plain, iLevel) {}
 };
 
 } // namespace schedtest

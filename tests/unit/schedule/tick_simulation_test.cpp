@@ -3,6 +3,7 @@
 // across the daylight-saving changes.
 
 #include "schedule_support.h"
+#include "schedule/ruledue.h"
 
 #include <gtest/gtest.h>
 
@@ -53,9 +54,9 @@ void Simulate(qv::TFakeClock &clock, std::vector<SimRule> &rules, qint64 iDurati
   for (qint64 elapsed = 0; elapsed < iDurationMs;) {
     const TDateTime now = qv::Now();
     for (SimRule &r : rules) {
-      const int result = r.rule->Execute(now);
-      ASSERT_GE(result, 0) << r.name;
-      if (result == 1)
+      const TOpResult result = r.rule->Execute(now);
+      ASSERT_NE(result, TOpResult::Failed) << r.name;
+      if (result == TOpResult::Done)
         r.fired.push_back({WholeSecond(now), r.rule->rrtLastRunType});
     }
     const qint64 ms = step();
@@ -192,6 +193,70 @@ TEST(TickSimulation, ADayOfExactTicks) {
   EXPECT_EQ(rules[1].rule->iRunCount, 24);
 }
 
+// Each rule ticked only at the instants its decision can turn at
+// (NextRuleDecision): the same fires, on the same seconds, as ticked every
+// second.
+TEST(TickSimulation, ADayOfTicksOnlyWhenARuleIsDue) {
+  qv::TFakeClock clock;
+  qv::TScopedClock scoped(&clock);
+  const TDateTime day = DT(2024, 6, 12);
+  const TDateTime end = day + 1;
+  std::vector<SimRule> rules = DayRules(day);
+  qint64 ticks = 0;
+  for (SimRule &r : rules) {
+    clock.SetLocal(day);
+    r.rule = std::make_unique<TCountingRule>();
+    r.rule->dtLastEdited = qv::Now() - qv::OneSecond;
+    r.setup(*r.rule);
+    TDateTime lastTick = WholeSecond(qv::Now());
+    for (;;) {
+      ++ticks;
+      if (r.rule->Execute(qv::Now()) == TOpResult::Done)
+        r.fired.push_back({WholeSecond(qv::Now()), r.rule->rrtLastRunType});
+      lastTick = WholeSecond(qv::Now());
+      const TDateTime due = NextRuleDecision(*r.rule, lastTick);
+      ASSERT_GT(due, lastTick) << r.name;
+      if (due >= end)
+        break;
+      clock.SetLocal(due);
+    }
+  }
+  Check(rules, 0);
+  // A few ticks per fire instead of 86,400 per rule.
+  EXPECT_LT(ticks, 3 * 4400);
+}
+
+TEST(TickSimulation, DecisionInstants) {
+  const TDateTime last = DT(2024, 6, 12, 10, 0, 0);
+  const TDateTime sec = qv::OneSecond;
+  struct Case {
+    const char *name;
+    TDateTime next, remindIn;
+    bool active, first;
+    TDateTime due;
+  } cases[] = {
+      {"a run on a whole second: that second", last + 60 * sec, 0, true, false, last + 60 * sec},
+      {"a run at .2 s: its second, not before it", last + 60.2 * sec, 0, true, false, last + 60.2 * sec},
+      {"a run at .7 s: the next whole second", last + 60.7 * sec, 0, true, false, last + 61 * sec},
+      {"a run the last tick met: once more a second later", last, 0, true, false, last + sec},
+      {"a run long gone: never", last - 60 * sec, 0, true, false, qv::NeverDue},
+      {"no run at all: never", -1, 0, true, false, qv::NeverDue},
+      {"a snooze before the run", last + 3600 * sec, last + 300 * sec, true, false, last + 300 * sec},
+      {"a snooze already gone", last + 3600 * sec, last - 300 * sec, true, false, last + 3600 * sec},
+      {"switched off", last + 60 * sec, 0, false, false, qv::NeverDue},
+      {"not ticked yet: at once", last + 60 * sec, 0, true, true, last},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TCountingRule rule;
+    rule.bFirstExecute = c.first;
+    rule.bObjectActive = c.active;
+    rule.dtNextRun = c.next;
+    rule.dtRemindIn = c.remindIn;
+    EXPECT_NEAR(NextRuleDecision(rule, last), c.due, qv::OneMSec);
+  }
+}
+
 TEST(TickSimulation, ADayOfDriftingTicks) {
   // The one-second timer drifts by up to 300 ms and now and then stalls for a
   // few seconds (a busy machine): seconds are skipped or seen twice.
@@ -312,7 +377,7 @@ TEST(TickSimulation, IdleRuleFollowsTheLastInput) {
     session.iSinceStart = qv::TickCount();
     if (s <= 300)
       session.iLastInput = session.iSinceStart;
-    if (rule.Execute(qv::Now()) == 1)
+    if (rule.Execute(qv::Now()) == TOpResult::Done)
       fired.push_back(WholeSecond(qv::Now()));
     clock.Advance(1000);
   }
@@ -320,6 +385,31 @@ TEST(TickSimulation, IdleRuleFollowsTheLastInput) {
   for (int i = 0; i < 3; ++i)
     EXPECT_NEAR(fired[i], start + (15 + 10 * i) * qv::OneMinute, 1e-8) << Text(fired[i]).toStdString();
   EXPECT_EQ(rule.iSaveLastRun, 3);
+
+  // Ticked only at its decision instants: the next run only ever moves later
+  // with new input, so waking at the one computed last is never too late.
+  TCountingRule sparse;
+  Every(sparse, rtMinute, 10, seLastPCActivity);
+  sparse.dtLastEdited = start - qv::OneHour;
+  clock.SetLocal(start);
+  clock.SetMSecsSinceStart(3600000);
+  const qint64 iStartTicks = qv::TickCount();
+  std::vector<TDateTime> sparseFired;
+  int ticks = 0;
+  while (qv::TickCount() - iStartTicks < 40 * 60 * 1000) {
+    // The user worked for the first five minutes, whether ticked or not.
+    session.iSinceStart = qv::TickCount();
+    session.iLastInput = std::min(session.iSinceStart, iStartTicks + 300 * 1000);
+    ++ticks;
+    if (sparse.Execute(qv::Now()) == TOpResult::Done)
+      sparseFired.push_back(WholeSecond(qv::Now()));
+    const TDateTime due = NextRuleDecision(sparse, WholeSecond(qv::Now()));
+    clock.Advance(qint64(std::llround((due - qv::Now()) * 86400000.0)));
+  }
+  ASSERT_EQ(sparseFired.size(), fired.size());
+  for (size_t i = 0; i < fired.size(); ++i)
+    EXPECT_EQ(Text(sparseFired[i]), Text(fired[i]));
+  EXPECT_LT(ticks, 15);
 }
 
 TEST(TickSimulation, LogonRuleMovesWithAnUnlock) {
@@ -333,16 +423,16 @@ TEST(TickSimulation, LogonRuleMovesWithAnUnlock) {
   TCountingRule rule;
   Every(rule, rtHour, 4, seUserLogon);
   rule.dtLastEdited = now - qv::OneSecond;
-  EXPECT_EQ(rule.Execute(now), 0);
+  EXPECT_EQ(rule.Execute(now), TOpResult::Nothing);
   EXPECT_NEAR(rule.dtNextRun, DT(2024, 6, 12, 12, 0), 1e-8);
   session.dtLogon = DT(2024, 6, 12, 9, 30, 0); // unlocked again
-  EXPECT_EQ(rule.Execute(now + qv::OneSecond), 0);
+  EXPECT_EQ(rule.Execute(now + qv::OneSecond), TOpResult::Nothing);
   EXPECT_NEAR(rule.dtNextRun, DT(2024, 6, 12, 13, 30), 1e-8);
   // Then every four hours, each occurrence once.
   clock.SetLocal(now + 2 * qv::OneSecond);
   std::vector<TDateTime> fired;
   for (int s = 0; s < 12 * 3600; ++s) {
-    if (rule.Execute(qv::Now()) == 1)
+    if (rule.Execute(qv::Now()) == TOpResult::Done)
       fired.push_back(WholeSecond(qv::Now()));
     clock.Advance(1000);
   }

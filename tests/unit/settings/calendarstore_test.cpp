@@ -73,6 +73,7 @@ TEST(CalendarStore, EmptySourceGivesDefaultWeekAndEmptyLists) {
 }
 
 TEST(CalendarStore, SaveRewritesTheSectionsAndReadsBackTheSame) {
+  qvtest::ExpectLevel0(QStringLiteral("TOptionsData.LoadEasterList: 'bogus'"));
   TOptionsData o;
   ASSERT_TRUE(o.LoadCalendar(*IniFromText(kQvIni)));
   o.sCountry = QStringLiteral("Say \"hi\"");
@@ -107,6 +108,7 @@ TEST(CalendarStore, SaveRewritesTheSectionsAndReadsBackTheSame) {
 }
 
 TEST(CalendarStore, WorksOnRealFilesWithEitherIniKind) {
+  qvtest::ExpectLevel0(QStringLiteral("TOptionsData.LoadEasterList: 'bogus'"));
   qvtest::TempDir dir;
   TOptionsData o;
   ASSERT_TRUE(o.LoadCalendar(*IniFromText(kQvIni)));
@@ -157,6 +159,7 @@ TEST(CalendarStore, PresetsLoadFromAnySectionAndExportAsOneSection) {
 }
 
 TEST(CalendarStore, CopiesKeepTheirOwnEasterList) {
+  qvtest::ExpectLevel0(QStringLiteral("TOptionsData.LoadEasterList: 'bogus'"));
   TOptionsData o;
   ASSERT_TRUE(o.LoadCalendar(*IniFromText(kQvIni)));
   TOptionsData dialog(o); // the options window's copy

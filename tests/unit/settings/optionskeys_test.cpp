@@ -156,6 +156,7 @@ TEST(OptionKeys, QvIniOfTheServicesObject) {
 }
 
 TEST(OptionKeys, NoServicesObjectCannotLoadOrSave) {
+  qvtest::ExpectLevel0(QStringLiteral("no services object"));
   settingstest::LogCapture log;
   ASSERT_EQ(formGlobal, nullptr);
   TOptionsData o;

@@ -4,6 +4,7 @@
 #include "core/datetime.h"
 #include "core/inifile.h"
 #include "core/log.h"
+#include "support/testsupport.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,25 +12,9 @@
 
 namespace settingstest {
 
-// Collects the log lines written while it lives.
-class LogCapture {
-public:
-  LogCapture() {
-    previous = SetLogSink([this](const QString &m, TLogType, TLogMessageTypes) { lines << m; }, 4);
-  }
-  ~LogCapture() { SetLogSink(previous, previous ? 4 : -1); }
-  LogCapture(const LogCapture &) = delete;
-  LogCapture &operator=(const LogCapture &) = delete;
-  bool Contains(const QString &s) const {
-    for (const QString &l : lines)
-      if (l.contains(s))
-        return true;
-    return false;
-  }
-  QStringList lines;
-
-private:
-  TLogSink previous;
+// Collects the log lines written while it lives (the shared capture).
+struct LogCapture : qvtest::TLogCapture {
+  LogCapture() : qvtest::TLogCapture(Plain) {}
 };
 
 // An in-memory INI made from text.

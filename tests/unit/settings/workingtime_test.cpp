@@ -301,6 +301,7 @@ TEST(WorkingTime, InvalidInstantIsAnError) {
 }
 
 TEST(WorkingTime, Helpers) {
+  qvtest::ExpectLevel0(QStringLiteral("TformGlobal.DateTimeToMinutes: '1e+10' is out of range"));
   const std::pair<double, int> minutes[] = {{2.5, 2},  {3.5, 4},   {1.4, 1},  {1.6, 2},
                                             {-2.5, -2}, {480, 480}, {0, 0}};
   for (const auto &[m, expected] : minutes)

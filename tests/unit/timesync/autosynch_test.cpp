@@ -17,9 +17,9 @@ QString Text(TDateTime v) { return qv::FormatDateTime(QStringLiteral("yyyy-mm-dd
 QStringList TickThrough(TAutoSynchSchedule &s, TDateTime dtFrom, TDateTime dtTo, TCustomIniFile *Ini) {
   QStringList due;
   for (TDateTime t = dtFrom; t <= dtTo; t += 6 * qv::OneSecond) {
-    const int r = s.Tick(t);
-    EXPECT_NE(r, -1) << Text(t).toStdString();
-    if (r == 1) {
+    const TOpResult r = s.Tick(t);
+    EXPECT_NE(r, TOpResult::Failed) << Text(t).toStdString();
+    if (r == TOpResult::Done) {
       due << Text(t);
       if (Ini)
         TAutoSynchSchedule::SaveLastRun(*Ini, t);

@@ -167,17 +167,11 @@ TEST(LanguageFiles, EveryFileHasEveryNumberTheProgramAsksFor) {
 // Builds every rule text once per unit and count with the language loaded and
 // collects what the translator could not find.
 TEST(LanguageFiles, RuleTextsNeedNoEnglishFallback) {
-  QStringList missing;
-  const TLogSink previous = SetLogSink(
-      [&](const QString &m, TLogType, TLogMessageTypes) {
-        if (m.startsWith(QLatin1String("Word not found")))
-          missing << m;
-      },
-      4);
+  qvtest::TLogCapture log(qvtest::TLogCapture::Plain);
   TGlobalTranslator tr;
   for (const QString &name : ShippedFiles()) {
     SCOPED_TRACE(name.toStdString());
-    missing.clear();
+    log.Clear();
     tr.Init(name, kLangFolder);
     tr.TranslateResourceStrings();
     TReminderInterface rule;
@@ -196,9 +190,9 @@ TEST(LanguageFiles, RuleTextsNeedNoEnglishFallback) {
         EXPECT_FALSE(s.contains(u'%')) << s.toStdString();
       }
     }
+    const QStringList missing = log.Matching(QStringLiteral("Word not found"));
     EXPECT_TRUE(missing.isEmpty()) << missing.join(u'\n').toStdString();
   }
-  SetLogSink(previous, previous ? 4 : -1);
   ResetResStrings();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Finds the translation numbers the program's sources ask for: calls of Tr(...)
-// and GetTranslation(...) whose first argument is a number or a named integer
+// Finds the translation numbers the program's sources ask for: calls of Tr(...),
+// GetTranslation(...) and TrText(...) whose first argument is a number or a named integer
 // constant (constexpr or enum member), and the plural numbers of plural calls. Comments and the contents of
 // string and character literals are blanked first, so commented-out calls and
 // texts that merely look like calls are not counted; calls may span lines.
@@ -193,7 +193,9 @@ inline std::set<int> ResolveNumber(const QString &arg, const TConstants &constan
 inline void ScanText(const QString &src, const QString &sPlace, const TConstants &constants,
                      TScanResult &r) {
   const QString text = BlankCommentsAndLiterals(src);
-  for (const QString &fn : {QStringLiteral("Tr"), QStringLiteral("GetTranslation")})
+  // TrText writes a text of the frame's tables, translated when it is shown.
+  for (const QString &fn :
+       {QStringLiteral("Tr"), QStringLiteral("GetTranslation"), QStringLiteral("TrText")})
     for (const QStringList &args : FindCalls(text, fn)) {
       if (args.isEmpty())
         continue;

@@ -13,24 +13,7 @@
 
 namespace {
 
-struct LogCapture {
-  QStringList lines;
-  TLogSink previous;
-  LogCapture() {
-    previous = SetLogSink(
-        [this](const QString &m, TLogType t, TLogMessageTypes) {
-          lines << QString::number(int(t)) + u' ' + m;
-        },
-        4);
-  }
-  ~LogCapture() { SetLogSink(previous, previous ? 4 : -1); }
-  int Count(const QString &part) const {
-    int n = 0;
-    for (const QString &l : lines)
-      n += l.contains(part) ? 1 : 0;
-    return n;
-  }
-};
+using LogCapture = qvtest::TLogCapture;
 
 class Translator : public ::testing::Test {
 protected:
@@ -90,12 +73,13 @@ TEST_F(Translator, LoadingLogsItsStepsAndReadsTheReservedNumbers) {
 }
 
 TEST_F(Translator, LookupsFallBackToTheDefaultAndReportMissingWords) {
+  qvtest::ExpectLevel0(QStringLiteral("Word not found"));
   // Before Init every request is answered with its default and reported.
   EXPECT_EQ(tr.GetTranslation(5, QStringLiteral("abc")), "abc");
   EXPECT_EQ(log.Count(QStringLiteral("0 Translator not inited. Using default. ID:5 word:abc")), 1);
 
   Load(QStringLiteral("5=five\n"));
-  log.lines.clear();
+  log.Clear();
   EXPECT_EQ(tr.GetTranslation(5, QStringLiteral("abc")), "five");
   EXPECT_EQ(tr.GetTranslation(6, QStringLiteral("six"), tkCaption, QStringLiteral("btOK")),
             "six");
@@ -115,12 +99,12 @@ TEST_F(Translator, EnglishDefaultsAndMissingFiles) {
   tr.Init(QString(), dir.Path());
   EXPECT_EQ(log.lines, QStringList{QStringLiteral("3 Loading language: [default]")});
   EXPECT_TRUE(tr.bInited);
-  log.lines.clear();
+  log.Clear();
   EXPECT_EQ(tr.GetTranslation(5, QStringLiteral("abc")), "abc");
   EXPECT_TRUE(log.lines.isEmpty()); // English: nothing is looked up
 
   Load(QStringLiteral("5=fünf\n"));
-  log.lines.clear();
+  log.Clear();
   tr.Init(QStringLiteral("missing.txt"), dir.Path());
   EXPECT_EQ(log.lines, QStringList{QStringLiteral("1 Language file not dound. Using default "
                                                   "language: ") +
@@ -138,7 +122,7 @@ TEST_F(Translator, UnreadableFileIsRetriedFiveTimesAndKeepsThePreviousLanguage) 
   ASSERT_TRUE(QDir(dir.Path()).mkdir(QStringLiteral("broken.txt")));
   QStringList lines;
   QString sError;
-  log.lines.clear();
+  log.Clear();
   EXPECT_FALSE(
       TGlobalTranslator::ReadLanguageFile(dir.File(QStringLiteral("broken.txt")), lines, sError));
   EXPECT_EQ(log.Count(QStringLiteral("4 Error while reading, will retry..")), 5);
@@ -190,6 +174,7 @@ TEST_F(Translator, SingleByteCodePageFilesAreReadInTheirCodePage) {
 
 // Three plural forms: one for 1, 21, 101 ...; few for 2-4, 22-24 ...; many otherwise.
 TEST_F(Translator, ThreeFormPluralRule) {
+  qvtest::ExpectLevel0(QStringLiteral("Word not found"));
   Load(QStringLiteral("10000=1\n100=one\n101=few\n102=many\n200=every-one\n201=every-other\n"));
   const std::pair<int, const char *> cases[] = {
       {1, "one"},    {21, "one"},   {101, "one"},  {1001, "one"},  {2, "few"},
@@ -269,6 +254,7 @@ TEST_F(Translator, ExistingWindowsAreTranslatedInOrder) {
 }
 
 TEST_F(Translator, ResourceStringsFollowTheLanguage) {
+  qvtest::ExpectLevel0(QStringLiteral("Word not found"));
   struct Reset {
     ~Reset() { ResetResStrings(); }
   } reset;
@@ -280,7 +266,7 @@ TEST_F(Translator, ResourceStringsFollowTheLanguage) {
   EXPECT_EQ(log.Count(QStringLiteral("Word not found. Using default. ID:187 word:every")), 1);
 
   tr.Init(QString(), dir.Path());
-  log.lines.clear();
+  log.Clear();
   tr.TranslateResourceStrings();
   EXPECT_EQ(ResStr(rsDisabled), "disabled");
   // English: the empty web folder (number 4) is looked up but not reported.
@@ -307,7 +293,7 @@ TEST_F(Translator, LanguageMenuListsTheFilesSortedByName) {
   EXPECT_EQ(ListLanguages(dir.Path(), QStringLiteral("russian.txt")).iChecked, 2);
 
   ASSERT_TRUE(QFile::remove(dir.File(QStringLiteral("English.txt"))));
-  log.lines.clear();
+  log.Clear();
   menu = ListLanguages(dir.Path(), QString());
   EXPECT_FALSE(menu.bVisible);
   EXPECT_TRUE(menu.Entries.isEmpty());

@@ -1,4 +1,4 @@
-#include "objects/reminder/ui/newtime.h"
+#include "schedule/ui/newtime.h"
 
 #include "core/log.h"
 #include "core/resourcestrings.h"

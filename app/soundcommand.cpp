@@ -1,8 +1,8 @@
-#include "platform/linux/soundcommand.h"
+#include "app/soundcommand.h"
 
 #include "app/global.h"
 #include "core/log.h"
-#include "platform/linux/soundpulse.h"
+#include "platform/sound.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,7 +19,8 @@ void WaitUntilSilent(const TformGlobal &global, int iMaxMSecs) {
 
 } // namespace
 
-int RunPlaySoundCommand(const QStringList &args, QTextStream &out, QTextStream &err) {
+int RunPlaySoundCommand(const QStringList &args, TSoundPlayer &Player, QTextStream &out,
+                        QTextStream &err) {
   QString sFirst, sSecond;
   int iAfterMs = 1000;
   for (qsizetype i = 0; i < args.size(); ++i) {
@@ -47,8 +48,7 @@ int RunPlaySoundCommand(const QStringList &args, QTextStream &out, QTextStream &
 
   TformGlobal global;
   global.sProgramFolder = QCoreApplication::applicationDirPath() + u'/';
-  TPulseSoundPlayer player;
-  SetSoundPlayer(&player);
+  SetSoundPlayer(&Player);
   const TLogSink previous = SetLogSink(
       [&out](const QString &sMessage, TLogType LogType, TLogMessageTypes) {
         // Errors carry the tag the log gives them in its detailed files.

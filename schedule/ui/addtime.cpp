@@ -1,10 +1,10 @@
-#include "objects/reminder/ui/addtime.h"
+#include "schedule/ui/addtime.h"
 
 #include "core/inifile.h"
 #include "core/log.h"
 #include "core/resourcestrings.h"
 #include "core/values.h"
-#include "objects/reminder/ui/newtime.h"
+#include "schedule/ui/newtime.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "objects/reminder/ui/nextrun.h"
+#include "schedule/ui/nextrun.h"
 
 #include "core/log.h"
 #include "core/resourcestrings.h"
