@@ -156,6 +156,7 @@ void TformChangeSkinDialog::Init(TformFloatingFormImageSubstance *AFloatingForm)
     PreviewSkin();
     Text = SkinTextFont(l);
     Numbers = SkinNumbersFont(l);
+    bUseCompatibleFont = l.bUseCompatibleFont;
     UpdateSamples();
     cbShowBorder->setChecked(FloatingForm->Sizes.bBorder);
     SetBorderColor(quint32(FloatingForm->iBorderColor));
@@ -231,11 +232,14 @@ void TformChangeSkinDialog::SelectFontClick() {
   try {
     if (!FloatingForm)
       return;
+    // The compatible-font switch, like the fonts, reaches the window on OK only.
     TSkinFont t = Text, n = Numbers;
-    if (SelectSkinFont(t, FloatingForm->Layout.bUseCompatibleFont, n, this) != TDialogChoice::Confirmed)
+    bool bCompat = bUseCompatibleFont;
+    if (SelectSkinFont(t, bCompat, n, this) != TDialogChoice::Confirmed)
       return;
     Text = t;
     Numbers = n;
+    bUseCompatibleFont = bCompat;
     UpdateSamples();
   } catch (const std::exception &e) {
     LogFailure("SelectFontClick", e);
@@ -264,6 +268,7 @@ void TformChangeSkinDialog::Apply() {
       l.DisplayType = 2;
       SetSkinTextFont(l, Text);
       SetSkinNumbersFont(l, Numbers);
+      l.bUseCompatibleFont = bUseCompatibleFont;
     }
     FloatingForm->Sizes.bBorder = cbShowBorder->isChecked();
     FloatingForm->iBorderColor = int(iBorderColor);

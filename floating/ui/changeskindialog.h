@@ -34,6 +34,7 @@ public:
   QString SelectedSkin() const { return sSelectedSkin; }
   TSkinFont TextSample() const { return Text; }
   TSkinFont NumbersSample() const { return Numbers; }
+  bool UseCompatibleFont() const { return bUseCompatibleFont; }
   quint32 BorderColor() const { return iBorderColor; }
   void SetBorderColor(quint32 iColor);
 
@@ -70,5 +71,6 @@ private:
   TformFloatingFormImageSubstance *FloatingForm = nullptr;
   QString sSelectedSkin;
   TSkinFont Text, Numbers;
+  bool bUseCompatibleFont = true;
   quint32 iBorderColor = 0xFFFFFF;
 };

@@ -175,6 +175,9 @@ void SetBackground(QWidget *w, const QColor &c, const QColor &text = Qt::black) 
   p.setColor(QPalette::Window, c);
   p.setColor(QPalette::WindowText, text);
   w->setPalette(p);
+  // Not the roles of the scroll area's dark viewport, which children would take.
+  w->setBackgroundRole(QPalette::Window);
+  w->setForegroundRole(QPalette::WindowText);
   w->setAutoFillBackground(true);
 }
 
@@ -656,6 +659,7 @@ void TformFloatingFormViewEdit::InitEditArea() {
         QPalette p = text->palette();
         p.setColor(QPalette::WindowText, Qt::black);
         text->setPalette(p);
+        text->setForegroundRole(QPalette::WindowText);
         text->setAttribute(Qt::WA_TransparentForMouseEvents);
         x = 304;
       } else {

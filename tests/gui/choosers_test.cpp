@@ -413,6 +413,15 @@ TEST_F(ChooserTest, ChangeSkinDialogWritesSkinOrFontsAndBorderOnOKOnly) {
     EXPECT_FALSE(d.btBorderColor->isVisible());
     EXPECT_EQ(Shown(d.imNumbers), QImage(kSource + QStringLiteral("/data/Skins/Plain Dark/numbers.bmp")).convertToFormat(QImage::Format_RGB888));
     EXPECT_TRUE(d.lbTextSample->font().bold());
+    // A confirmed font choice waits for OK, like everything else.
+    auto fonts = OnModal<TformSkinFontSelect>([](TformSkinFontSelect *s) {
+      s->cbUseCompatibleFont->setChecked(false);
+      s->Group[0].cbItalic->setChecked(true);
+      s->btOK->click();
+    });
+    d.btSelectFont->click();
+    EXPECT_TRUE(*fonts);
+    EXPECT_TRUE(d.lbTextSample->font().italic());
     // The skin, chosen through the skin chooser; the border on with a colour.
     QTest::keyClick(d.rbSkin, Qt::Key_Space);
     d.rbSkin->setChecked(true);
@@ -436,6 +445,8 @@ TEST_F(ChooserTest, ChangeSkinDialogWritesSkinOrFontsAndBorderOnOKOnly) {
   EXPECT_EQ(w.Layout.DisplayType, 2);
   EXPECT_EQ(w.Layout.sSkin, QStringLiteral("Dark"));
   EXPECT_FALSE(w.Sizes.bBorder);
+  EXPECT_TRUE(w.Layout.bUseCompatibleFont);
+  EXPECT_FALSE(w.Layout.bTextFontItalic);
 
   {
     TformChangeSkinDialog d;
