@@ -24,3 +24,10 @@ using TCommonForm = TCommonFormT<QWidget>;
 // What the choosers (colour, font) answer, with the numbers they always had.
 enum class TDialogChoice : int { Confirmed = 1, Cancelled = 2 };
 using TCommonDialog = TCommonFormT<QDialog>;
+
+class QDialogButtonBox;
+class QPushButton;
+
+// The OK and Cancel buttons of a dialog (OK the default button), wired to the
+// dialog's accept and reject. Further buttons are added to the box answered.
+QDialogButtonBox *AddOkCancel(QDialog *Dialog, QPushButton *&btOK, QPushButton *&btCancel);

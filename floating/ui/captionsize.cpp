@@ -202,12 +202,7 @@ TformFloatingFormEditCaptionSize::TformFloatingFormEditCaptionSize(QWidget *pare
   sepGrid->setRowStretch(2, 1);
   pcMain->addTab(tabSeparators, QString());
 
-  auto *buttons = new QDialogButtonBox(this);
-  btOK = buttons->addButton(QDialogButtonBox::Ok);
-  btCancel = buttons->addButton(QDialogButtonBox::Cancel);
-  btOK->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox *buttons = AddOkCancel(this, btOK, btCancel);
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(pcMain, 1);
   layout->addWidget(buttons);

@@ -62,12 +62,7 @@ TformSelectFontBackground::TformSelectFontBackground(QWidget *parent) : TCommonD
   lbSample->setMinimumSize(240, 80);
   lbSample->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-  auto *buttons = new QDialogButtonBox(this);
-  btOK = buttons->addButton(QDialogButtonBox::Ok);
-  btCancel = buttons->addButton(QDialogButtonBox::Cancel);
-  btOK->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox *buttons = AddOkCancel(this, btOK, btCancel);
 
   auto *grid = new QGridLayout;
   grid->addWidget(lbFontName, 0, 0);

@@ -90,12 +90,7 @@ TformSkinFontSelect::TformSkinFontSelect(QWidget *parent) : TCommonDialog(parent
   copy->addStretch(1);
   cbUseCompatibleFont = new QCheckBox(this);
 
-  auto *buttons = new QDialogButtonBox(this);
-  btOK = buttons->addButton(QDialogButtonBox::Ok);
-  btCancel = buttons->addButton(QDialogButtonBox::Cancel);
-  btOK->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox *buttons = AddOkCancel(this, btOK, btCancel);
 
   auto *groups = new QHBoxLayout;
   groups->addWidget(Group[0].gb);

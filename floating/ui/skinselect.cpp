@@ -130,12 +130,7 @@ TformSkinSelect::TformSkinSelect(QWidget *parent) : TCommonDialog(parent) {
   cbShowImages = new QCheckBox(this);
   cbShowImages->setObjectName(QStringLiteral("cbShowImages"));
 
-  auto *buttons = new QDialogButtonBox(this);
-  btOK = buttons->addButton(QDialogButtonBox::Ok);
-  btCancel = buttons->addButton(QDialogButtonBox::Cancel);
-  btOK->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox *buttons = AddOkCancel(this, btOK, btCancel);
 
   auto *preview = new QVBoxLayout;
   preview->addWidget(imNumbers);

@@ -31,12 +31,7 @@ TformMsgClose::TformMsgClose(QWidget *parent) : TCommonDialog(parent) {
   if (formGlobal && formGlobal->OptionsData)
     cbDoNotDisplay->setChecked(!formGlobal->OptionsData->bConfirmClose);
 
-  auto *buttons = new QDialogButtonBox(this);
-  btOK = buttons->addButton(QDialogButtonBox::Ok);
-  btCancel = buttons->addButton(QDialogButtonBox::Cancel);
-  btOK->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox *buttons = AddOkCancel(this, btOK, btCancel);
 
   // The count stands right after its text, and "seconds" right after the count.
   auto *countLine = new QHBoxLayout;

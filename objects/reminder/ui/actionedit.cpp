@@ -85,12 +85,7 @@ TformReminderActionEdit::TformReminderActionEdit(QWidget *parent) : TCommonDialo
   shutdownLayout->addWidget(lbWarning);
   shutdownLayout->addStretch(1);
 
-  auto *buttons = new QDialogButtonBox(this);
-  btOK = buttons->addButton(QDialogButtonBox::Ok);
-  btCancel = buttons->addButton(QDialogButtonBox::Cancel);
-  btOK->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox *buttons = AddOkCancel(this, btOK, btCancel);
 
   auto *kindRow = new QHBoxLayout;
   kindRow->addWidget(rbRunApplications);

@@ -46,13 +46,8 @@ TformAppParam::TformAppParam(QWidget *parent) : TCommonDialog(parent) {
   cbRun = new QComboBox(this);
   lbRun->setBuddy(cbRun);
 
-  auto *buttons = new QDialogButtonBox(this);
+  QDialogButtonBox *buttons = AddOkCancel(this, btOK, btCancel);
   btTest = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
-  btOK = buttons->addButton(QDialogButtonBox::Ok);
-  btCancel = buttons->addButton(QDialogButtonBox::Cancel);
-  btOK->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &TformAppParam::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   auto *grid = new QGridLayout;
   grid->addWidget(lbFile, 0, 0);

@@ -44,13 +44,8 @@ TformLink::TformLink(QWidget *parent) : TCommonDialog(parent) {
   lbNote = new QLabel(this);
   lbNote->setEnabled(false);
 
-  auto *buttons = new QDialogButtonBox(this);
+  QDialogButtonBox *buttons = AddOkCancel(this, btOK, btCancel);
   btTest = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
-  btOK = buttons->addButton(QDialogButtonBox::Ok);
-  btCancel = buttons->addButton(QDialogButtonBox::Cancel);
-  btOK->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &TformLink::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(btTest, &QPushButton::clicked, this, [this] { Test(); });
 
   auto *grid = new QGridLayout;

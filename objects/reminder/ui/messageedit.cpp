@@ -82,12 +82,7 @@ TformReminderMessageEdit::TformReminderMessageEdit(QWidget *parent) : TCommonDia
   CreateMockup();
   CreateEditors();
 
-  auto *buttons = new QDialogButtonBox(this);
-  btOK = buttons->addButton(QDialogButtonBox::Ok);
-  btCancel = buttons->addButton(QDialogButtonBox::Cancel);
-  btOK->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox *buttons = AddOkCancel(this, btOK, btCancel);
 
   // Schemes row.
   lbScheme = new QLabel(this);

@@ -33,12 +33,7 @@ TformRemindIn::TformRemindIn(QWidget *parent) : TCommonDialog(parent) {
   seRemindIn->setAccelerated(true);
   cbUnit = new QComboBox(this);
 
-  auto *buttons = new QDialogButtonBox(this);
-  btOK = buttons->addButton(QDialogButtonBox::Ok);
-  btCancel = buttons->addButton(QDialogButtonBox::Cancel);
-  btOK->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox *buttons = AddOkCancel(this, btOK, btCancel);
 
   auto *row = new QHBoxLayout;
   row->addWidget(cbRemindIn);

@@ -19,12 +19,7 @@ TformSchemeName::TformSchemeName(QWidget *parent) : TCommonDialog(parent) {
   lbName = new QLabel(this);
   edName = new QLineEdit(this);
   lbName->setBuddy(edName);
-  auto *buttons = new QDialogButtonBox(this);
-  btOK = buttons->addButton(QDialogButtonBox::Ok);
-  btCancel = buttons->addButton(QDialogButtonBox::Cancel);
-  btOK->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &TformSchemeName::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox *buttons = AddOkCancel(this, btOK, btCancel);
 
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(lbName);

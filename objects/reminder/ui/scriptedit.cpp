@@ -31,14 +31,9 @@ TformScriptEdit::TformScriptEdit(QWidget *parent) : TCommonDialog(parent) {
   shortcutRow->addWidget(edShortcut, 1);
   pnShortcut->hide();
 
-  auto *buttons = new QDialogButtonBox(this);
+  QDialogButtonBox *buttons = AddOkCancel(this, btOK, btCancel);
   btTest = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
   btTest->setEnabled(false);
-  btOK = buttons->addButton(QDialogButtonBox::Ok);
-  btCancel = buttons->addButton(QDialogButtonBox::Cancel);
-  btOK->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   auto *grid = new QGridLayout;
   grid->addWidget(lbComment, 0, 0);
