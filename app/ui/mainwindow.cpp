@@ -340,6 +340,10 @@ void TformMain::Init(const QStringList &Arguments, const TFolderSources &Folders
   if (Hooks.ApplyOptionsToApp)
     Hooks.ApplyOptionsToApp();
   LoadLangMenu();
+  // The services come before the lists: a reminder caught up on the lists'
+  // first tick finds the monitors read and its sound output in place.
+  if (Hooks.StartServices)
+    Hooks.StartServices();
 
   if (HotKeys) {
     HotKeys->SetOnPressed([this](int iID) { WMHotkey(iID); });

@@ -32,6 +32,9 @@ struct TMainWindowHooks {
   // Applies the options to the rest of the program (floating and message
   // windows, auction basket, automatic synchronisation).
   std::function<void()> ApplyOptionsToApp;
+  // Starts the program-wide services (monitor table, screen watch) before
+  // the lists load and tick for the first time.
+  std::function<void()> StartServices;
   std::function<void()> InitMainControlCenter;
   std::function<void()> DeInitMainControlCenter;
   std::function<void()> ShowQuickTask;

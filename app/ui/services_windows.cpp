@@ -230,6 +230,7 @@ void TGlobalServices::InitMonitor() {
     for (QScreen *screen : QGuiApplication::screens())
       screens.append({quintptr(screen), screen->geometry(), screen->availableGeometry()});
     formGlobal->Monitors.Rebuild(screens);
+    LogLine(ltLevel3, QStringLiteral("InitMonitor: %1 monitor(s)").arg(screens.size()));
     Q_EMIT MonitorsChanged();
   } catch (const std::exception &e) {
     LogError("InitMonitor", e);
