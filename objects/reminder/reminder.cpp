@@ -836,10 +836,42 @@ void TReminder::SetOrder(int iOrder, bool bWrite) {
 }
 
 int TReminder::SaveCopy() {
+  const int iSourceID = iObjectID;
   CreateMessage();
   const int id = SaveAsNew();
   DestroyMessage();
+  if (id > 0)
+    CopySideSections(iSourceID, id);
   return id;
+}
+
+// The sections that belong to a reminder beside its own and its rules' (the
+// actions, the countdown and message windows' settings) go with a copy in
+// full, whether their parts are switched on or not: what the copy's windows
+// wrote themselves (a shifted place) stays, every other key comes from the
+// original.
+void TReminder::CopySideSections(int iSourceID, int iCopyID) {
+  try {
+    TMemIniFile ini(sIniFile);
+    bool bChanged = false;
+    const auto sections = [](int id) {
+      const QString s = QString::number(id);
+      return QStringList{QStringLiteral("cd_") + s, QStringLiteral("msg_") + s,
+                         TReminderAction::SectionName(id)};
+    };
+    const QStringList from = sections(iSourceID), to = sections(iCopyID);
+    for (qsizetype i = 0; i < from.size(); ++i)
+      for (const QString &key : ini.ReadSection(from[i]))
+        if (!ini.ValueExists(to[i], key)) {
+          if (!ini.WriteString(to[i], key, ini.ReadString(from[i], key, QString())))
+            throw TReminderError(QStringLiteral("cannot write ") + to[i]);
+          bChanged = true;
+        }
+    if (bChanged && !ini.UpdateFile())
+      throw TReminderError(QStringLiteral("cannot write ") + sIniFile);
+  } catch (const std::exception &e) {
+    LogFailure("SaveCopy", QString::fromStdString(e.what()));
+  }
 }
 
 TDateTime TReminder::NextDue(TDateTime dtNow) const {

@@ -172,6 +172,7 @@ public:
   bool EraseObject() override { return Erase(); }
   // The message window's look goes with the copy.
   int SaveCopy() override;
+  void CopySideSections(int iSourceID, int iCopyID);
   void Tick() override { Execute(); }
   // The earliest decision of a rule in use (ruledue.h); every second while
   // the countdown window is on the screen; at once before the first tick.

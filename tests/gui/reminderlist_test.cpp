@@ -17,6 +17,8 @@
 #include <QTreeWidget>
 #include "objects/ui/stateicons.h"
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 using namespace remtest;
 
@@ -396,3 +398,41 @@ TEST_F(ReminderListTest, HistoryWindowListsTheRulesInUseWithTheirRuns) {
 }
 
 } // namespace
+
+// "Copy" carries every section of the original, whether its parts are switched
+// on or off: the actions, the countdown window's and the message window's
+// settings. The window sections keep what the windows themselves rewrite.
+TEST_F(ReminderListTest, CopyCarriesEverySectionOfTheOriginal) {
+  const struct {
+    const char *name;
+    bool bOn;
+  } cases[] = {{"switched off", false}, {"switched on", true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString on = c.bOn ? QStringLiteral("1") : QStringLiteral("0");
+    Write(ReminderText(1, 0, "Tea", true, 11, kDue,
+                       "RunActionActive=" + on + "\r\nPlaySoundActive=" + on + "\r\n")
+              .replace("ReminderCountDownActive=0", "ReminderCountDownActive=" + on) +
+          "[action_1]\r\nActionType=1\r\nShutdownPCType=2\r\nForceToClose=1\r\n"
+          "app0=<comment=\"tea\" app=\"/usr/bin/true\" param=\"-x\" start_in=\"/tmp\" "
+          "window_state=\"1\" >\r\n"
+          "[cd_1]\r\nSkin=Plain\r\nTitleType=1\r\nLeft=40\r\n"
+          "[msg_1]\r\nColor=255\r\nFontName=Serif\r\n");
+    Load();
+    list->SelectRow(0);
+    list->ReminderCopy();
+    ASSERT_EQ(list->RowCount(), 2);
+    const QString copy = QString::number(list->SelectedReminder()->iObjectID);
+    ASSERT_NE(copy, "1");
+    for (const auto &[section, key] : std::vector<std::pair<QString, QString>>{
+             {"action_", "ActionType"}, {"action_", "ShutdownPCType"}, {"action_", "ForceToClose"},
+             {"action_", "app0"}, {"cd_", "Skin"}, {"cd_", "TitleType"}, {"msg_", "Color"},
+             {"msg_", "FontName"}})
+      EXPECT_EQ(Key(section + copy, key), Key(section + "1", key)) << section.toStdString()
+                                                                   << key.toStdString();
+    // The original is untouched.
+    EXPECT_TRUE(Key("action_1", "app0").contains("/usr/bin/true"));
+    EXPECT_EQ(Key("cd_1", "Left"), "40");
+    list.reset();
+  }
+}
