@@ -1,6 +1,7 @@
 #include "objects/reminder/reminder.h"
 
 #include "app/global.h"
+#include "app/translator.h"
 #include "core/inifile.h"
 #include "core/log.h"
 #include "core/resourcestrings.h"
@@ -406,7 +407,7 @@ void TReminder::ShowCountDownMorph() {
 
 void TReminder::Execute() {
   try {
-    if (!bObjectActive)
+    if (!bObjectActive || IsDamaged())
       return;
     const TDateTime now = qv::Now();
     {
@@ -610,7 +611,8 @@ void TReminder::SetReminderActive(bool Value) {
     bObjectActive = Value;
     for (const auto &rule : ReminderItemList) {
       rule->bObjectActive = Value;
-      if (iObjectID > 0)
+      // A rule standing in for one that could not be read has no section.
+      if (iObjectID > 0 && rule->iObjectID > 0)
         rule->SaveObjectActive();
     }
     EnableDisableCountDown(false);
@@ -836,6 +838,13 @@ void TReminder::SetOrder(int iOrder, bool bWrite) {
 }
 
 int TReminder::SaveCopy() {
+  // A copy would turn the stand-in of a damaged rule into a real rule.
+  if (IsDamaged()) {
+    AddToLog(QStringLiteral("TReminder.SaveCopy: reminder ") + QString::number(iObjectID) +
+                 QStringLiteral(" is not copied: a rule of it could not be read"),
+             ltLevel2, ltDontShowMessage);
+    return 0;
+  }
   const int iSourceID = iObjectID;
   CreateMessage();
   const int id = SaveAsNew();
@@ -875,7 +884,7 @@ void TReminder::CopySideSections(int iSourceID, int iCopyID) {
 }
 
 TDateTime TReminder::NextDue(TDateTime dtNow) const {
-  if (!bObjectActive)
+  if (!bObjectActive || IsDamaged())
     return qv::NeverDue;
   TDateTime due = qv::NeverDue;
   for (const auto &rule : ReminderItemList) {
@@ -892,10 +901,42 @@ TDateTime TReminder::NextDue(TDateTime dtNow) const {
 }
 
 QString TReminder::EventText(TDateTime dtNow) const {
+  if (IsDamaged())
+    return Tr(4050, QStringLiteral("Damaged: edit the reminder to repair it"));
   int iRunType = 0;
   QString text;
   NextRunToString(iRunType, text, dtNow);
   return text;
+}
+
+QString TReminder::FaultText() const {
+  if (!IsDamaged())
+    return QString();
+  return Tr(4051, QStringLiteral("The rule %s of this reminder could not be read (a value in it is "
+                                 "damaged). It is kept in the file as it is, and the reminder runs "
+                                 "nothing until you edit it and save your rules."))
+      .replace(QStringLiteral("%s"), slUnreadRuleSections.join(QStringLiteral(", ")));
+}
+
+void TReminder::ReplaceUnreadRules() {
+  if (!IsDamaged())
+    return;
+  try {
+    const TMemIniFile ini(sIniFile);
+    for (const QString &section : std::as_const(slUnreadRuleSections)) {
+      QStringList lines;
+      for (const QString &key : ini.ReadSection(section))
+        lines << key + u'=' + ini.ReadString(section, key, QString());
+      AddToLog(QStringLiteral("TReminder.ReplaceUnreadRules: the damaged rule section [") +
+                   section + QStringLiteral("] of reminder ") + QString::number(iObjectID) +
+                   QStringLiteral(" is replaced by the user's rules; it read: ") +
+                   lines.join(QStringLiteral("; ")),
+               ltLevel1, ltDontShowMessage);
+    }
+  } catch (const std::exception &e) {
+    LogFailure("ReplaceUnreadRules", QString::fromStdString(e.what()));
+  }
+  slUnreadRuleSections.clear();
 }
 
 TObjectState TReminder::StateOf(int iState) const {

@@ -172,6 +172,13 @@ public:
   bool EraseObject() override { return Erase(); }
   // The message window's look goes with the copy.
   int SaveCopy() override;
+  QString FaultText() const override;
+  // A rule of this reminder could not be read: the reminder runs nothing
+  // (no made-up rule fires in its place) until the user edits it.
+  bool IsDamaged() const { return !slUnreadRuleSections.isEmpty(); }
+  // The user's edit replaces the rules that could not be read: their sections
+  // go at the next Save (their text is logged first, so nothing is lost).
+  void ReplaceUnreadRules();
   void CopySideSections(int iSourceID, int iCopyID);
   void Tick() override { Execute(); }
   // The earliest decision of a rule in use (ruledue.h); every second while

@@ -436,3 +436,43 @@ TEST_F(ReminderListTest, CopyCarriesEverySectionOfTheOriginal) {
     list.reset();
   }
 }
+
+// A reminder whose rule cannot be read runs nothing: not at the first tick,
+// not after a restart, and nothing is written for it (no made-up rule, no
+// orphan section); its row says it is damaged and why.
+TEST_F(ReminderListTest, AReminderWithADamagedRuleRunsNothingAndSaysSo) {
+  qvtest::ExpectLevel0(QStringLiteral("TReminderLoad.Load: \"not a date\""));
+  qvtest::ExpectLevel0(QStringLiteral("TReminder.Load: rule section r_7"));
+  Write(ReminderText(3, 0, "Broken", true, 7, kStart - 1,
+                     "PlaySoundActive=1\r\nSoundFile=/sounds/bell.wav\r\n") +
+        "LastRun=not a date\r\n" + ReminderText(4, 1, "Fine", true, 8, kDue));
+  const QByteArray before = qvtest::ReadAll(services.ReminderIni());
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    Load();
+    list->Init();
+    list->DeInit(); // the test ticks by hand
+    for (int i = 0; i < 5; ++i) {
+      clock.clock.Advance(1000);
+      list->TimerExecuteTimer();
+    }
+    // The fine reminder beside it runs once, at the first start.
+    EXPECT_EQ(host.Only({"message:display", "sound:"}),
+              start == 0 ? QStringList({"message:display Fine"}) : QStringList());
+    host.events.clear();
+    EXPECT_EQ(list->CellText(0, TformReminderList::colNextRun),
+              "Damaged: edit the reminder to repair it");
+    const QString tip = list->Model->data(list->Model->index(0, TformReminderList::colTitle),
+                                          Qt::ToolTipRole)
+                            .toString();
+    EXPECT_TRUE(tip.contains("r_7")) << tip.toStdString();
+    EXPECT_EQ(RuleSectionsOf(services.ReminderIni(), 3), QStringList({"r_7"}));
+    EXPECT_EQ(Key("r_7", "LastRun"), "not a date");
+    // Nothing but the fine reminder's run was written.
+    QByteArray now = qvtest::ReadAll(services.ReminderIni());
+    EXPECT_EQ(now.left(now.indexOf("[4]")), before.left(before.indexOf("[4]")));
+    EXPECT_EQ(TMemIniFile(services.ReminderIni()).ReadSections().size(), 4);
+    clock.clock.Advance(1000);
+    list.reset();
+  }
+}
