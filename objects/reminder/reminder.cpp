@@ -595,25 +595,39 @@ bool TReminder::Erase() {
 
 // --- switches and setters ------------------------------------------------------
 
-void TReminder::SaveKey(const QString &sKey, const QString &sValue) {
+bool TReminder::SaveKey(const QString &sKey, const QString &sValue) {
   // A reminder that was never saved has no section yet: nothing to update.
   if (iObjectID <= 0 || sIniFile.isEmpty())
-    return;
+    return true;
   TIniFile ini(sIniFile);
-  if (!ini.WriteString(QString::number(iObjectID), sKey, sValue))
-    LogFailure("SaveKey", QStringLiteral("cannot write ") + sKey + QStringLiteral(" to ") + sIniFile);
+  if (ini.WriteString(QString::number(iObjectID), sKey, sValue))
+    return true;
+  LogFailure("SaveKey", QStringLiteral("cannot write ") + sKey + QStringLiteral(" to ") + sIniFile);
+  return false;
 }
 
+// The switches: a state that could not be written is not shown either (the
+// list would show a state that reverts at the next start).
 void TReminder::SetReminderActive(bool Value) {
   try {
     if (Value == bObjectActive)
       return;
-    bObjectActive = Value;
-    for (const auto &rule : ReminderItemList) {
-      rule->bObjectActive = Value;
+    const auto apply = [this](bool b) {
+      bObjectActive = b;
+      for (const auto &rule : ReminderItemList)
+        rule->bObjectActive = b;
+    };
+    apply(Value);
+    bool ok = true;
+    for (const auto &rule : ReminderItemList)
       // A rule standing in for one that could not be read has no section.
-      if (iObjectID > 0 && rule->iObjectID > 0)
-        rule->SaveObjectActive();
+      if (ok && iObjectID > 0 && rule->iObjectID > 0)
+        ok = rule->SaveObjectActive();
+    if (!ok) {
+      apply(!Value);
+      for (const auto &rule : ReminderItemList)
+        if (rule->iObjectID > 0)
+          rule->SaveObjectActive(); // the rules written before the failure
     }
     EnableDisableCountDown(false);
     Changed();
@@ -623,36 +637,35 @@ void TReminder::SetReminderActive(bool Value) {
   }
 }
 
+bool TReminder::SetSwitch(bool &bSwitch, bool Value, const char *sKey) {
+  if (Value == bSwitch)
+    return false;
+  if (!SaveKey(QLatin1String(sKey), Flag(Value)))
+    return false;
+  bSwitch = Value;
+  return true;
+}
+
 void TReminder::SetReminderMessageActive(bool Value) {
-  if (Value == bMessageActive)
-    return;
-  bMessageActive = Value;
-  SaveKey(QStringLiteral("ReminderMessageActive"), Flag(Value));
-  Changed();
+  if (SetSwitch(bMessageActive, Value, "ReminderMessageActive"))
+    Changed();
 }
 
 void TReminder::SetReminderCountDownActive(bool Value) {
-  if (Value == bCountDownActive)
+  if (!SetSwitch(bCountDownActive, Value, "ReminderCountDownActive"))
     return;
-  bCountDownActive = Value;
-  SaveKey(QStringLiteral("ReminderCountDownActive"), Flag(Value));
   EnableDisableCountDown(false);
   Changed();
 }
 
 void TReminder::SetPlaySoundActive(bool Value) {
-  if (Value == bPlaySoundActive)
-    return;
-  bPlaySoundActive = Value;
-  SaveKey(QStringLiteral("PlaySoundActive"), Flag(Value));
-  Changed();
+  if (SetSwitch(bPlaySoundActive, Value, "PlaySoundActive"))
+    Changed();
 }
 
 void TReminder::SetRunActionActive(bool Value) {
-  if (Value == bRunActionActive)
+  if (!SetSwitch(bRunActionActive, Value, "RunActionActive"))
     return;
-  bRunActionActive = Value;
-  SaveKey(QStringLiteral("RunActionActive"), Flag(Value));
   EnableDisableAction(false);
   Changed();
 }

@@ -232,8 +232,11 @@ public:
 protected:
   // Logs "TReminder." + method + ": " + text at level 0.
   void LogFailure(const char *sMethod, const QString &sText) const;
-  // Writes one key of the id section at once (nothing while the reminder has no id).
-  void SaveKey(const QString &sKey, const QString &sValue);
+  // Writes one key of the id section at once (nothing while the reminder has
+  // no id); false when it could not be written.
+  bool SaveKey(const QString &sKey, const QString &sValue);
+  // Sets a switch of the id section when it could be written; true when it changed.
+  bool SetSwitch(bool &bSwitch, bool Value, const char *sKey);
   void CallOwner(TObjectRequest Request);
   void ClearRules();
 };

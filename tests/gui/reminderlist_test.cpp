@@ -17,6 +17,8 @@
 #include <QTreeWidget>
 #include "objects/ui/stateicons.h"
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -475,4 +477,65 @@ TEST_F(ReminderListTest, AReminderWithADamagedRuleRunsNothingAndSaysSo) {
     clock.clock.Advance(1000);
     list.reset();
   }
+}
+
+namespace {
+
+// The data folder and its files cannot be written while this lives (as root:
+// the process acts as "nobody", for whom the permissions count).
+class TUnwritableFolder {
+public:
+  TUnwritableFolder(const QString &sFolder, const QString &sFile) : folder(sFolder), file(sFile) {
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                      QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    if (::geteuid() == 0)
+      if (const passwd *pw = ::getpwnam("nobody"))
+        bSwitched = ::seteuid(pw->pw_uid) == 0;
+  }
+  ~TUnwritableFolder() {
+    if (bSwitched)
+      (void)::seteuid(0);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+  }
+  TUnwritableFolder(const TUnwritableFolder &) = delete;
+  TUnwritableFolder &operator=(const TUnwritableFolder &) = delete;
+
+private:
+  QString folder, file;
+  bool bSwitched = false;
+};
+
+} // namespace
+
+// A switch that cannot be written is not shown as switched either: the box,
+// the row and the reminder keep the state that is in the file.
+TEST_F(ReminderListTest, ASwitchThatCannotBeWrittenKeepsItsState) {
+  qvtest::ExpectLevel0(QStringLiteral("TReminderLoad.SaveObjectActive"));
+  qvtest::ExpectLevel0(QStringLiteral("TReminder.SaveKey: cannot write"));
+  qvtest::ExpectLevel0(QStringLiteral("TMemIniFile.UpdateFile: "));
+  qvtest::ExpectLevel0(QStringLiteral("TIniFile.WriteString: "));
+  Write(ReminderText(3, 0, QStringLiteral("Stretch"), true, 7, kDue));
+  Load();
+  TReminder *r = list->ReminderAt(0);
+  const QByteArray stored = qvtest::ReadAll(services.ReminderIni());
+  const QString icons = Icons(0), boxes = Boxes();
+  {
+    TUnwritableFolder locked(services.dir.Path(), services.ReminderIni());
+    ASSERT_FALSE(QFile(services.ReminderIni()).open(QIODevice::Append)) << "the folder is writable";
+    for (QCheckBox *box : {list->cbEnableReminder, list->cbShowMessage, list->cbShowCountdown,
+                           list->cbEnableSound, list->cbEnableActions}) {
+      SCOPED_TRACE(box->objectName().toStdString());
+      box->click();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(Icons(0), icons);
+      EXPECT_EQ(Boxes(), boxes);
+    }
+    list->SwitchColumn(0, TformReminderList::colEnabled);
+    EXPECT_TRUE(r->bObjectActive);
+    EXPECT_TRUE(r->ReminderItemList.front()->bObjectActive);
+    EXPECT_TRUE(r->bMessageActive);
+  }
+  EXPECT_EQ(qvtest::ReadAll(services.ReminderIni()), stored);
 }
