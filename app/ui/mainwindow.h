@@ -139,6 +139,12 @@ public:
   // The session's notifications, handed over by the composition root (none:
   // the session is not watched). Stopped last of all at DeInit.
   std::unique_ptr<TSessionEvents> SessionEvents;
+  // Whether the desktop shows tray icons (tests replace the check).
+  std::function<bool()> TrayAvailableCheck;
+  bool TrayAvailable() const;
+  // Without a notification area: told once, and the Main Window opens.
+  void CheckTrayAvailable();
+  bool bNoTrayTold = false;
   // Whether Init subscribes to the session, log-on and screen notifications
   // (tests switch it off and call the handlers themselves).
   bool bWatchSystem = true;

@@ -5,6 +5,9 @@
 
 #include "objects/reminder/ui/reminderhistory.h"
 #include "objects/reminder/ui/reminderlist.h"
+#include "objects/reminder/ui/message.h"
+#include "objects/reminder/ui/reminderhost_ui.h"
+#include "core/inifile.h"
 #include "core/secondticker.h"
 #include "support/testsupport.h"
 #include "unit/reminder/reminder_support.h"
@@ -14,7 +17,9 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
+#include <QTest>
 #include "objects/ui/stateicons.h"
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -534,8 +539,69 @@ TEST_F(ReminderListTest, ASwitchThatCannotBeWrittenKeepsItsState) {
     }
     list->SwitchColumn(0, TformReminderList::colEnabled);
     EXPECT_TRUE(r->bObjectActive);
+    // The user is told once, in plain words, which folder cannot be written.
+    const auto told = log.Starting(QStringLiteral("Quorvant cannot write to the folder \"") +
+                                   QDir::toNativeSeparators(QFileInfo(services.ReminderIni()).absolutePath()) +
+                                   QStringLiteral("\" ("));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].bShown);
+    EXPECT_TRUE(told[0].sText.contains(QStringLiteral("Permission denied")));
     EXPECT_TRUE(r->ReminderItemList.front()->bObjectActive);
     EXPECT_TRUE(r->bMessageActive);
   }
   EXPECT_EQ(qvtest::ReadAll(services.ReminderIni()), stored);
+}
+
+// Deleting a reminder from its (real) message window leaves nothing of it in
+// the file: its window's section is not written back as the window closes,
+// and a new reminder that gets the same id starts from the defaults.
+TEST_F(ReminderListTest, DeletingFromTheMessageWindowLeavesNothingBehind) {
+  TReminderHostUI ui;
+  SetReminderHost(&ui);
+  Write(ReminderText(3, 0, "Tea", true, 7, kDue) + ReminderText(4, 1, "Cake", true, 8, kDue) +
+        "[msg_3]\r\nLeft=300\r\nTop=200\r\n");
+  Load();
+  TReminder *r = list->ReminderAt(0);
+  r->ShowMessage();
+  auto *window = dynamic_cast<TformMessage *>(r->ReminderMessage);
+  ASSERT_NE(window, nullptr);
+  window->move(333, 222);
+  window->mnDeleteReminder->trigger();
+  for (int i = 0; i < 3; ++i)
+    QCoreApplication::sendPostedEvents(nullptr, 0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Titles(), QStringList({"Cake"}));
+  const TMemIniFile ini(services.ReminderIni());
+  for (const QString &section : ini.ReadSections())
+    EXPECT_FALSE(section.endsWith(QStringLiteral("3"))) << section.toStdString();
+  list.reset();
+  SetReminderHost(&host);
+}
+
+// The list's keys: Enter opens the selected row, Delete deletes it (asking
+// first); the context menu shows the keys of its entries.
+TEST_F(ReminderListTest, EnterOpensAndDeleteDeletesTheSelectedRow) {
+  Write(ReminderText(3, 0, "Tea", true, 7, kDue) + ReminderText(4, 1, "Cake", true, 8, kDue));
+  QStringList edits;
+  ReminderListServices().EditReminder = [&](TReminder &Reminder, int iMode, QWidget *) {
+    edits << QStringLiteral("%1/%2").arg(Reminder.iObjectID).arg(iMode);
+    return false;
+  };
+  Load();
+  list->show();
+  list->SelectRow(1);
+  list->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(list.get()));
+  QTreeView *rows = list->lvData;
+  rows->setFocus();
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+    QTest::keyClick(rows, key);
+  EXPECT_EQ(edits, QStringList({"4/1", "4/1"}));
+  QTest::keyClick(rows, Qt::Key_Delete);
+  EXPECT_EQ(questions.size(), 1);
+  EXPECT_EQ(Titles(), QStringList({"Tea"}));
+  EXPECT_EQ(list->mnDelete->shortcut(), QKeySequence(Qt::Key_Delete));
+  EXPECT_EQ(list->mnEdit->shortcut(), QKeySequence(Qt::Key_Return));
+  for (QAction *a : {list->mnAdd, list->mnEdit, list->mnDelete, list->mnMoveUp, list->mnMoveDown})
+    EXPECT_TRUE(a->isShortcutVisibleInContextMenu()) << a->text().toStdString();
 }
