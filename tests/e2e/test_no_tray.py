@@ -53,6 +53,7 @@ class SniWatcher:
         for p in (self.mock, self.daemon):
             p.terminate()
             p.wait(10)
+        self.daemon.stdout.close()
 
 
 class NoTray(DesktopTest):
