@@ -167,6 +167,7 @@ int main(int argc, char *argv[]) {
   hooks.ShowQuickstart = [&services] { services.ShowQuickstart(); };
   hooks.OpenLink = [&services](const QString &sLink) { services.OpenLink(sLink, false); };
   hooks.InitMonitor = [&services] { services.InitMonitor(); };
+  hooks.StartServices = [&services] { services.Init(); };
   hooks.InitMainControlCenter = InitMainControlCenter;
   hooks.DeInitMainControlCenter = DeInitMainControlCenter;
   hooks.ShowQuickTask = ShowQuickTask;
@@ -180,8 +181,7 @@ int main(int argc, char *argv[]) {
 
   // The data folder is marked as in use before its files are read.
   maintenance.Start(TformGlobal::ResolveDataFolder(arguments, folders));
-  formMain.Init(arguments, folders);
-  services.Init();
+  formMain.Init(arguments, folders); // starts the services, then the lists
   if (!sDisplayNote.isEmpty())
     AddToLog(sDisplayNote, ltLevel1);
   const int result = formMain.bCloseRequested ? 0 : QApplication::exec();

@@ -1,4 +1,5 @@
 #include "core/inifile.h"
+#include "core/unwritable.h"
 
 #include "core/log.h"
 #include "core/resourcestrings.h"
@@ -146,7 +147,7 @@ TReadResult ReadFileBytes(const QString &FileName, QByteArray &bytes, QString &s
   return TReadResult::Ok;
 }
 
-bool WriteFileAtomicallyImpl(const QString &FileName, const QByteArray &content, QString &sReason) {
+bool WriteFileAtomicallyOnce(const QString &FileName, const QByteArray &content, QString &sReason) {
   // QSaveFile writes a temporary file beside the target, flushes and syncs it,
   // and renames it over the target only when everything was written.
   QSaveFile f(FileName);
@@ -164,6 +165,17 @@ bool WriteFileAtomicallyImpl(const QString &FileName, const QByteArray &content,
     return false;
   }
   return true;
+}
+
+// Every data file is written here: a folder that cannot be written is told to
+// the user in plain words (once, until a write there succeeds again).
+bool WriteFileAtomicallyImpl(const QString &FileName, const QByteArray &content, QString &sReason) {
+  if (WriteFileAtomicallyOnce(FileName, content, sReason)) {
+    FileWritten(FileName);
+    return true;
+  }
+  ReportFolderNotWritable(FileName, sReason);
+  return false;
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 #include "core/log.h"
 
 #include "core/datetime.h"
+#include "core/resourcestrings.h"
+#include "core/unwritable.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QMutex>
 #include <QObject>
 #include <QThread>
 
@@ -135,6 +138,8 @@ struct TLog::Private {
   std::shared_ptr<THandOverHub> hub = std::make_shared<THandOverHub>();
   bool bInitialized = false;
   bool bShowing = false; // the show callback is running
+  // Log files that could not be written (told once, until a write succeeds).
+  QStringList slFailedFiles;
 };
 
 TLog::TLog(const QString &AsLogFolder, int AiLogLevel) : d(new Private) {
@@ -276,9 +281,21 @@ void TLog::AddToLog(const QString &sMessage, int iLogType, bool bDoShowMessage,
           continue;
         const QString sLine = sPrefix + Tag(iLogType, k) + sText;
         QString sError;
-        if (!AppendLine(*Files[k], sLine, sError))
-          ShowMessage(QStringLiteral("Critical EXCEPTION: (TLog.SaveToFile: ") + *Files[k] +
-                      QStringLiteral(" \"") + sLine + QStringLiteral("\") ") + sError);
+        if (AppendLine(*Files[k], sLine, sError)) {
+          d->slFailedFiles.removeAll(*Files[k]);
+        } else if (!d->slFailedFiles.contains(*Files[k])) {
+          // Told once per folder in plain words, not once per line; the
+          // technical line goes to the system's log.
+          const QString sFolder = QFileInfo(*Files[k]).absolutePath();
+          bool bFolderTold = false;
+          for (const QString &f : std::as_const(d->slFailedFiles))
+            bFolderTold = bFolderTold || QFileInfo(f).absolutePath() == sFolder;
+          d->slFailedFiles << *Files[k];
+          WriteEventLog(EventLogMessage, QStringLiteral("TLog.SaveToFile: ") + *Files[k] +
+                                             QStringLiteral(": ") + sError);
+          if (!bFolderTold)
+            ShowMessage(FolderNotWritableText(sFolder, sError));
+        }
       }
     }
     if ((iLogType == ltLevel0 || bDoShowMessage) && !bDontShowMessage)
@@ -328,4 +345,39 @@ void TLog::AddToLogAnyThread(const QString &sMessage, int iLogType, bool bDoShow
   if (!hub->cv.wait_for(lock, std::chrono::milliseconds(iTimeoutMs),
                         [&] { return call->bDone || !hub->receiver; }))
     hub->bStalled = true;
+}
+
+// --- folders that cannot be written ---------------------------------------------------
+
+namespace {
+constexpr int kFolderNotWritable = 4052;
+QMutex gFailedFilesLock;
+// Files whose write failed, until one succeeds; a folder is told once while any is here.
+QStringList gFailedFiles;
+} // namespace
+
+QString FolderNotWritableText(const QString &sFolder, const QString &sReason) {
+  return ResFormat(ResStr(kFolderNotWritable), {QDir::toNativeSeparators(sFolder), sReason});
+}
+
+void ReportFolderNotWritable(const QString &sFileName, const QString &sReason) {
+  const QString sFolder = QFileInfo(sFileName).absolutePath();
+  {
+    QMutexLocker lock(&gFailedFilesLock);
+    if (gFailedFiles.contains(sFileName))
+      return;
+    bool bFolderTold = false;
+    for (const QString &f : std::as_const(gFailedFiles))
+      bFolderTold = bFolderTold || QFileInfo(f).absolutePath() == sFolder;
+    gFailedFiles << sFileName;
+    if (bFolderTold)
+      return;
+  }
+  AddToLog(FolderNotWritableText(sFolder, sReason), ltLevel1, ltShowMessage);
+}
+
+void FileWritten(const QString &sFileName) {
+  QMutexLocker lock(&gFailedFilesLock);
+  if (!gFailedFiles.isEmpty())
+    gFailedFiles.removeAll(sFileName);
 }

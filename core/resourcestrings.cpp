@@ -185,6 +185,10 @@ const std::vector<TResourceString> &Table() {
              "Quorvant goes on with a clean file.", rkText},
       {4001, "The file \"%s\" is damaged and could not be read, and no copy of it could be kept "
              "(%s). Quorvant leaves the file as it is and writes nothing to it.", rkText},
+      {4052, "Quorvant cannot write to the folder \"%s\" (%s). Changes you make now to "
+             "reminders, settings and windows are not saved, and nothing is logged, until the "
+             "folder can be written again: check its permissions and the free space on its disk.",
+       rkText},
   };
   return table;
 }

@@ -86,6 +86,9 @@ public:
   virtual QString DisplayTitle(int iCharCount) const = 0;
   // The text of the event column (the next run, the time left ...).
   virtual QString EventText(TDateTime dtNow) const { return QString(); }
+  // Why the object cannot work as stored (a part of it could not be read),
+  // for the row's tooltip; empty when it is sound.
+  virtual QString FaultText() const { return QString(); }
   // The kind's states in the order of its state columns.
   virtual TObjectState StateOf(int iState) const { return {}; }
   // Switches a state and writes it at once.

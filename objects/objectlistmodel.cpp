@@ -76,6 +76,7 @@ TObjectListModel::TRow TObjectListModel::ReadRow(int iRow) const {
   try {
     row.sTitle = o->DisplayTitle(iTitleChars);
     row.sEvent = o->EventText(qv::Now());
+    row.sFault = o->FaultText();
     for (int i = 0; i < iStates; ++i)
       row.States.push_back(o->StateOf(i));
   } catch (const std::exception &e) {
@@ -109,10 +110,12 @@ void TObjectListModel::RefreshRow(int iRow) {
       last = int(c);
     }
   }
+  // A changed fault shows in every cell's tooltip.
+  const bool bFaultChanged = fresh.sFault != kept.sFault;
   kept = std::move(fresh);
   // A change of a state that has no column (or of the states as a whole)
   // is still news for the check boxes.
-  if (first < 0) {
+  if (first < 0 || bFaultChanged) {
     first = 0;
     last = int(ColumnTable.size()) - 1;
   }
@@ -129,6 +132,8 @@ QVariant TObjectListModel::data(const QModelIndex &index, int role) const {
     return {};
   const TRow &row = Rows[size_t(index.row())];
   const TListColumn &col = ColumnTable[size_t(index.column())];
+  if (role == Qt::ToolTipRole && !row.sFault.isEmpty())
+    return row.sFault;
   switch (col.Kind) {
   case TListColumn::Title:
     if (role == Qt::DisplayRole)

@@ -65,6 +65,7 @@ private:
   struct TRow {
     QString sTitle;
     QString sEvent;
+    QString sFault;
     std::vector<TObjectState> States;
     bool operator==(const TRow &) const = default;
   };

@@ -266,7 +266,7 @@ void TReminderLoad::SaveLastEdited(TDateTime dtValue) {
   WriteKeys("SaveLastEdited", {{QStringLiteral("LastEdited"), qv::FloatToStr(dtValue)}});
 }
 
-void TReminderLoad::SaveObjectActive() {
-  WriteKeys("SaveObjectActive",
+bool TReminderLoad::SaveObjectActive() {
+  return WriteKeys("SaveObjectActive",
             {{QStringLiteral("ObjectActive"), bObjectActive ? QStringLiteral("1") : QStringLiteral("0")}});
 }

@@ -34,7 +34,8 @@ public:
   void SaveRemindIn();
   void SaveLastRun() override;             // "LastRun", "LastRunType", "LastMainRun"
   void SaveLastEdited(TDateTime dtValue) override; // "LastEdited" = dtValue (field unchanged)
-  void SaveObjectActive();
+  // Writes the on/off switch at once; false when it could not be written.
+  bool SaveObjectActive();
 
   // Weekday list as stored: selected day numbers ascending, "," between.
   static QString DOWToString(const TArray_DOW &arValue);

@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -101,7 +102,7 @@ QString Anchor(const QString &sHref, const QString &sText) {
 
 TformAbout::TformAbout(QWidget *parent) : TCommonDialog(parent) {
   setObjectName(QStringLiteral("TformAbout"));
-  auto *lbName = new QLabel(QStringLiteral("Quorvant"), this);
+  lbName = new QLabel(QStringLiteral("Quorvant"), this);
   QFont big = lbName->font();
   big.setBold(true);
   big.setPointSizeF(big.pointSizeF() * 1.6);
@@ -147,8 +148,18 @@ TformAbout::TformAbout(QWidget *parent) : TCommonDialog(parent) {
   Translate();
 }
 
+// Room for a window title in the title bar: the title in a bold font and the
+// window's icon and buttons beside it.
+static int TitleBarWidth(const QWidget *w) {
+  QFont bold = w->font();
+  bold.setBold(true);
+  return QFontMetrics(bold).horizontalAdvance(w->windowTitle()) + 160;
+}
+
 void TformAbout::Translate() {
   setWindowTitle(Tr(2450, QStringLiteral("About Quorvant")));
+  // The dialog is as wide as its content: at least as wide as its title.
+  lbName->setMinimumWidth(TitleBarWidth(this) - 2 * layout()->contentsMargins().left());
   lbVersion->setText(ResStr(687) + u' ' + QStringLiteral(QV_VERSION));
   lbDescription->setText(Tr(2451, QStringLiteral("A desktop time-management utility: reminders, "
                                                  "countdowns, clocks, timers, stopwatches, "

@@ -32,6 +32,7 @@ public:
   explicit TformAbout(QWidget *parent = nullptr);
   void Translate() override;
 
+  QLabel *lbName = nullptr;
   QLabel *lbVersion = nullptr;
   QLabel *lbDescription = nullptr;
   QLabel *lbWebCaption = nullptr;

@@ -1,5 +1,7 @@
 #include "app/ui/logmessage.h"
 
+#include <QApplication>
+
 #include "core/datetime.h"
 #include "core/log.h"
 
@@ -88,6 +90,18 @@ void TformLogMessage::ShowMessage(const QString &sMessage) {
   lbTime->setText(sTime);
   mmMessage->setPlainText(sText);
   sHistory = sTime + QStringLiteral(":\n") + sText + QStringLiteral("\n\n") + sHistory;
+  // A modal window (an editor, a dialog) blocks every other window: the
+  // message then comes above it as a modal window itself, so that it can be
+  // read and closed.
+  QWidget *modal = QApplication::activeModalWidget();
+  const bool bAboveModal = modal && modal != this;
+  if (bAboveModal && windowModality() != Qt::ApplicationModal) {
+    hide();
+    setWindowModality(Qt::ApplicationModal);
+  } else if (!modal && windowModality() != Qt::NonModal) {
+    hide();
+    setWindowModality(Qt::NonModal);
+  }
   show();
   raise();
   btOK->setFocus();

@@ -350,6 +350,10 @@ void TformMain::Init(const QStringList &Arguments, const TFolderSources &Folders
   if (Hooks.ApplyOptionsToApp)
     Hooks.ApplyOptionsToApp();
   LoadLangMenu();
+  // The services come before the lists: a reminder caught up on the lists'
+  // first tick finds the monitors read and its sound output in place.
+  if (Hooks.StartServices)
+    Hooks.StartServices();
 
   if (HotKeys) {
     HotKeys->SetOnPressed([this](int iID) { WMHotkey(iID); });
@@ -366,6 +370,29 @@ void TformMain::Init(const QStringList &Arguments, const TFolderSources &Folders
   if (Hooks.ReadHandOffFile)
     Hooks.ReadHandOffFile();
   UpdateMenuAvailability();
+  CheckTrayAvailable();
+}
+
+bool TformMain::TrayAvailable() const {
+  return TrayAvailableCheck ? TrayAvailableCheck() : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+// A desktop without a notification area (nor a StatusNotifierItem host) shows
+// no tray icon: the program says so once and opens the Main Window, the one
+// way left to reach it (a second start shows it again).
+void TformMain::CheckTrayAvailable() {
+  if (TrayAvailable())
+    return;
+  AddToLog(QStringLiteral("No notification area: the Main Window is opened instead of the tray icon"),
+           ltLevel1, ltDontShowMessage);
+  if (!bNoTrayTold) {
+    bNoTrayTold = true;
+    ShowLogMessage(Tr(4055, QStringLiteral(
+                                "This desktop has no notification area, so Quorvant cannot show "
+                                "its icon there. Quorvant keeps running; its Main Window is opened "
+                                "instead, and starting Quorvant again shows it.")));
+  }
+  ShowMainControlCenter(dmKeep);
 }
 
 void TformMain::DeInit() {
@@ -460,6 +487,9 @@ qintptr TformMain::GetMessageAppRestore(qintptr, qintptr) {
     }
     if (Hooks.ReadHandOffFile)
       Hooks.ReadHandOffFile();
+    // Without a tray icon the Main Window is the way to the program.
+    if (!TrayAvailable())
+      ShowMainControlCenter(dmKeep);
     return 1;
   } catch (const std::exception &e) {
     LogHandlerError("GetMessageAppRestore", e);

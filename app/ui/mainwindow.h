@@ -34,6 +34,9 @@ struct TMainWindowHooks {
   // Applies the options to the rest of the program (floating and message
   // windows, auction basket, automatic synchronisation).
   std::function<void()> ApplyOptionsToApp;
+  // Starts the program-wide services (monitor table, screen watch) before
+  // the lists load and tick for the first time.
+  std::function<void()> StartServices;
   std::function<void()> InitMainControlCenter;
   std::function<void()> DeInitMainControlCenter;
   std::function<void()> ShowQuickTask;
@@ -138,6 +141,12 @@ public:
   // The session's notifications, handed over by the composition root (none:
   // the session is not watched). Stopped last of all at DeInit.
   std::unique_ptr<TSessionEvents> SessionEvents;
+  // Whether the desktop shows tray icons (tests replace the check).
+  std::function<bool()> TrayAvailableCheck;
+  bool TrayAvailable() const;
+  // Without a notification area: told once, and the Main Window opens.
+  void CheckTrayAvailable();
+  bool bNoTrayTold = false;
   // Whether Init subscribes to the session, log-on and screen notifications
   // (tests switch it off and call the handlers themselves).
   bool bWatchSystem = true;

@@ -290,7 +290,20 @@ bool TGlobalServices::ShowHelp(int iContextID) {
     QUrl url = QUrl::fromLocalFile(sPath);
     if (!sAnchor.isEmpty())
       url.setFragment(sAnchor);
-    return QDesktopServices::openUrl(url);
+    // The program that opens web pages on this desktop shows the page; with
+    // none set up the user is told so (and where the help is) instead of
+    // nothing happening.
+    if (!OpenCommandForFile(sPath, {}).isEmpty())
+      return QDesktopServices::openUrl(url);
+    LogLine(ltLevel2, QStringLiteral("ShowHelp: no program to show ") + url.toString());
+    QMessageBox::information(
+          DialogParent(), QApplication::applicationDisplayName(),
+          Tr(4054, QStringLiteral("No web browser is set up on this desktop, so the help cannot "
+                                  "be shown.;The help pages are in the folder \"%s\"; set up a "
+                                  "web browser as the desktop's default to open them from here."),
+             tkLines)
+              .replace(QStringLiteral("%s"), QDir::toNativeSeparators(sFolder + QStringLiteral("Help"))));
+    return false;
   } catch (const std::exception &e) {
     LogError("ShowHelp", e);
     return false;

@@ -125,6 +125,9 @@ public:
   // Of the monitor nearest the form: its bounds, and its work area.
   QRect GetCurrMonitorSize(QWidget *form) const;
   QRect GetCurrMonitorWorkArea(QWidget *form) const;
+  // A stored window place after a monitor or scale change: moved (and, when it
+  // is larger, shrunk) to lie whole on the work area nearest to it.
+  static QRect PlaceOnNearestWorkArea(const QRect &rect);
 
   // --- texts ---------------------------------------------------------------------------
   // "/" becomes the system's date separator and ":" its time separator in every item.

@@ -13,6 +13,7 @@
 #include "platform/desktopwindows.h"
 #include "settings/optionsdata.h"
 
+#include <algorithm>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
@@ -230,6 +231,7 @@ void TGlobalServices::InitMonitor() {
     for (QScreen *screen : QGuiApplication::screens())
       screens.append({quintptr(screen), screen->geometry(), screen->availableGeometry()});
     formGlobal->Monitors.Rebuild(screens);
+    LogLine(ltLevel3, QStringLiteral("InitMonitor: %1 monitor(s)").arg(screens.size()));
     Q_EMIT MonitorsChanged();
   } catch (const std::exception &e) {
     LogError("InitMonitor", e);
@@ -252,6 +254,35 @@ QRect TGlobalServices::GetCurrMonitorWorkArea(QWidget *form) const {
     if (const TNSMonitor *m = formGlobal->Monitors.MonitorNearest(form->frameGeometry()))
       return m->WorkareaRect;
   return form->screen() ? form->screen()->availableGeometry() : QRect();
+}
+
+QRect TGlobalServices::PlaceOnNearestWorkArea(const QRect &rect) {
+  QList<QRect> areas;
+  if (formGlobal)
+    for (const TNSMonitor &m : formGlobal->Monitors.Monitor)
+      areas << m.WorkareaRect;
+  if (areas.isEmpty())
+    for (const QScreen *screen : QGuiApplication::screens())
+      areas << screen->availableGeometry();
+  if (areas.isEmpty() || rect.isEmpty())
+    return rect;
+  // The area that shares most with the window, else the one closest to it.
+  const auto distance = [&rect](const QRect &a) {
+    const QRect common = a.intersected(rect);
+    if (!common.isEmpty())
+      return -qint64(common.width()) * common.height();
+    const qint64 dx = std::max({0, a.left() - rect.right(), rect.left() - a.right()});
+    const qint64 dy = std::max({0, a.top() - rect.bottom(), rect.top() - a.bottom()});
+    return dx * dx + dy * dy;
+  };
+  QRect area = areas.front();
+  for (const QRect &a : std::as_const(areas))
+    if (distance(a) < distance(area))
+      area = a;
+  QRect placed(rect.topLeft(), rect.size().boundedTo(area.size()));
+  placed.moveLeft(std::clamp(placed.left(), area.left(), area.right() - placed.width() + 1));
+  placed.moveTop(std::clamp(placed.top(), area.top(), area.bottom() - placed.height() + 1));
+  return placed;
 }
 
 // --- texts ----------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "objects/reminder/reminder.h"
 
 #include "app/global.h"
+#include "app/translator.h"
 #include "core/inifile.h"
 #include "core/log.h"
 #include "core/resourcestrings.h"
@@ -406,7 +407,7 @@ void TReminder::ShowCountDownMorph() {
 
 void TReminder::Execute() {
   try {
-    if (!bObjectActive)
+    if (!bObjectActive || IsDamaged())
       return;
     const TDateTime now = qv::Now();
     {
@@ -594,24 +595,39 @@ bool TReminder::Erase() {
 
 // --- switches and setters ------------------------------------------------------
 
-void TReminder::SaveKey(const QString &sKey, const QString &sValue) {
+bool TReminder::SaveKey(const QString &sKey, const QString &sValue) {
   // A reminder that was never saved has no section yet: nothing to update.
   if (iObjectID <= 0 || sIniFile.isEmpty())
-    return;
+    return true;
   TIniFile ini(sIniFile);
-  if (!ini.WriteString(QString::number(iObjectID), sKey, sValue))
-    LogFailure("SaveKey", QStringLiteral("cannot write ") + sKey + QStringLiteral(" to ") + sIniFile);
+  if (ini.WriteString(QString::number(iObjectID), sKey, sValue))
+    return true;
+  LogFailure("SaveKey", QStringLiteral("cannot write ") + sKey + QStringLiteral(" to ") + sIniFile);
+  return false;
 }
 
+// The switches: a state that could not be written is not shown either (the
+// list would show a state that reverts at the next start).
 void TReminder::SetReminderActive(bool Value) {
   try {
     if (Value == bObjectActive)
       return;
-    bObjectActive = Value;
-    for (const auto &rule : ReminderItemList) {
-      rule->bObjectActive = Value;
-      if (iObjectID > 0)
-        rule->SaveObjectActive();
+    const auto apply = [this](bool b) {
+      bObjectActive = b;
+      for (const auto &rule : ReminderItemList)
+        rule->bObjectActive = b;
+    };
+    apply(Value);
+    bool ok = true;
+    for (const auto &rule : ReminderItemList)
+      // A rule standing in for one that could not be read has no section.
+      if (ok && iObjectID > 0 && rule->iObjectID > 0)
+        ok = rule->SaveObjectActive();
+    if (!ok) {
+      apply(!Value);
+      for (const auto &rule : ReminderItemList)
+        if (rule->iObjectID > 0)
+          rule->SaveObjectActive(); // the rules written before the failure
     }
     EnableDisableCountDown(false);
     Changed();
@@ -621,36 +637,35 @@ void TReminder::SetReminderActive(bool Value) {
   }
 }
 
+bool TReminder::SetSwitch(bool &bSwitch, bool Value, const char *sKey) {
+  if (Value == bSwitch)
+    return false;
+  if (!SaveKey(QLatin1String(sKey), Flag(Value)))
+    return false;
+  bSwitch = Value;
+  return true;
+}
+
 void TReminder::SetReminderMessageActive(bool Value) {
-  if (Value == bMessageActive)
-    return;
-  bMessageActive = Value;
-  SaveKey(QStringLiteral("ReminderMessageActive"), Flag(Value));
-  Changed();
+  if (SetSwitch(bMessageActive, Value, "ReminderMessageActive"))
+    Changed();
 }
 
 void TReminder::SetReminderCountDownActive(bool Value) {
-  if (Value == bCountDownActive)
+  if (!SetSwitch(bCountDownActive, Value, "ReminderCountDownActive"))
     return;
-  bCountDownActive = Value;
-  SaveKey(QStringLiteral("ReminderCountDownActive"), Flag(Value));
   EnableDisableCountDown(false);
   Changed();
 }
 
 void TReminder::SetPlaySoundActive(bool Value) {
-  if (Value == bPlaySoundActive)
-    return;
-  bPlaySoundActive = Value;
-  SaveKey(QStringLiteral("PlaySoundActive"), Flag(Value));
-  Changed();
+  if (SetSwitch(bPlaySoundActive, Value, "PlaySoundActive"))
+    Changed();
 }
 
 void TReminder::SetRunActionActive(bool Value) {
-  if (Value == bRunActionActive)
+  if (!SetSwitch(bRunActionActive, Value, "RunActionActive"))
     return;
-  bRunActionActive = Value;
-  SaveKey(QStringLiteral("RunActionActive"), Flag(Value));
   EnableDisableAction(false);
   Changed();
 }
@@ -836,14 +851,53 @@ void TReminder::SetOrder(int iOrder, bool bWrite) {
 }
 
 int TReminder::SaveCopy() {
+  // A copy would turn the stand-in of a damaged rule into a real rule.
+  if (IsDamaged()) {
+    AddToLog(QStringLiteral("TReminder.SaveCopy: reminder ") + QString::number(iObjectID) +
+                 QStringLiteral(" is not copied: a rule of it could not be read"),
+             ltLevel2, ltDontShowMessage);
+    return 0;
+  }
+  const int iSourceID = iObjectID;
   CreateMessage();
   const int id = SaveAsNew();
   DestroyMessage();
+  if (id > 0)
+    CopySideSections(iSourceID, id);
   return id;
 }
 
+// The sections that belong to a reminder beside its own and its rules' (the
+// actions, the countdown and message windows' settings) go with a copy in
+// full, whether their parts are switched on or not: what the copy's windows
+// wrote themselves (a shifted place) stays, every other key comes from the
+// original.
+void TReminder::CopySideSections(int iSourceID, int iCopyID) {
+  try {
+    TMemIniFile ini(sIniFile);
+    bool bChanged = false;
+    const auto sections = [](int id) {
+      const QString s = QString::number(id);
+      return QStringList{QStringLiteral("cd_") + s, QStringLiteral("msg_") + s,
+                         TReminderAction::SectionName(id)};
+    };
+    const QStringList from = sections(iSourceID), to = sections(iCopyID);
+    for (qsizetype i = 0; i < from.size(); ++i)
+      for (const QString &key : ini.ReadSection(from[i]))
+        if (!ini.ValueExists(to[i], key)) {
+          if (!ini.WriteString(to[i], key, ini.ReadString(from[i], key, QString())))
+            throw TReminderError(QStringLiteral("cannot write ") + to[i]);
+          bChanged = true;
+        }
+    if (bChanged && !ini.UpdateFile())
+      throw TReminderError(QStringLiteral("cannot write ") + sIniFile);
+  } catch (const std::exception &e) {
+    LogFailure("SaveCopy", QString::fromStdString(e.what()));
+  }
+}
+
 TDateTime TReminder::NextDue(TDateTime dtNow) const {
-  if (!bObjectActive)
+  if (!bObjectActive || IsDamaged())
     return qv::NeverDue;
   TDateTime due = qv::NeverDue;
   for (const auto &rule : ReminderItemList) {
@@ -860,10 +914,42 @@ TDateTime TReminder::NextDue(TDateTime dtNow) const {
 }
 
 QString TReminder::EventText(TDateTime dtNow) const {
+  if (IsDamaged())
+    return Tr(4050, QStringLiteral("Damaged: edit the reminder to repair it"));
   int iRunType = 0;
   QString text;
   NextRunToString(iRunType, text, dtNow);
   return text;
+}
+
+QString TReminder::FaultText() const {
+  if (!IsDamaged())
+    return QString();
+  return Tr(4051, QStringLiteral("The rule %s of this reminder could not be read (a value in it is "
+                                 "damaged). It is kept in the file as it is, and the reminder runs "
+                                 "nothing until you edit it and save your rules."))
+      .replace(QStringLiteral("%s"), slUnreadRuleSections.join(QStringLiteral(", ")));
+}
+
+void TReminder::ReplaceUnreadRules() {
+  if (!IsDamaged())
+    return;
+  try {
+    const TMemIniFile ini(sIniFile);
+    for (const QString &section : std::as_const(slUnreadRuleSections)) {
+      QStringList lines;
+      for (const QString &key : ini.ReadSection(section))
+        lines << key + u'=' + ini.ReadString(section, key, QString());
+      AddToLog(QStringLiteral("TReminder.ReplaceUnreadRules: the damaged rule section [") +
+                   section + QStringLiteral("] of reminder ") + QString::number(iObjectID) +
+                   QStringLiteral(" is replaced by the user's rules; it read: ") +
+                   lines.join(QStringLiteral("; ")),
+               ltLevel1, ltDontShowMessage);
+    }
+  } catch (const std::exception &e) {
+    LogFailure("ReplaceUnreadRules", QString::fromStdString(e.what()));
+  }
+  slUnreadRuleSections.clear();
 }
 
 TObjectState TReminder::StateOf(int iState) const {

@@ -172,6 +172,14 @@ public:
   bool EraseObject() override { return Erase(); }
   // The message window's look goes with the copy.
   int SaveCopy() override;
+  QString FaultText() const override;
+  // A rule of this reminder could not be read: the reminder runs nothing
+  // (no made-up rule fires in its place) until the user edits it.
+  bool IsDamaged() const { return !slUnreadRuleSections.isEmpty(); }
+  // The user's edit replaces the rules that could not be read: their sections
+  // go at the next Save (their text is logged first, so nothing is lost).
+  void ReplaceUnreadRules();
+  void CopySideSections(int iSourceID, int iCopyID);
   void Tick() override { Execute(); }
   // The earliest decision of a rule in use (ruledue.h); every second while
   // the countdown window is on the screen; at once before the first tick.
@@ -224,8 +232,11 @@ public:
 protected:
   // Logs "TReminder." + method + ": " + text at level 0.
   void LogFailure(const char *sMethod, const QString &sText) const;
-  // Writes one key of the id section at once (nothing while the reminder has no id).
-  void SaveKey(const QString &sKey, const QString &sValue);
+  // Writes one key of the id section at once (nothing while the reminder has
+  // no id); false when it could not be written.
+  bool SaveKey(const QString &sKey, const QString &sValue);
+  // Sets a switch of the id section when it could be written; true when it changed.
+  bool SetSwitch(bool &bSwitch, bool Value, const char *sKey);
   void CallOwner(TObjectRequest Request);
   void ClearRules();
 };

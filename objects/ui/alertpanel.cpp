@@ -1,5 +1,7 @@
 #include "objects/ui/alertpanel.h"
 
+#include "core/log.h"
+
 #include "app/ui/linkbutton.h"
 #include "app/ui/services.h"
 #include "core/resourcestrings.h"
@@ -27,7 +29,11 @@ TframeAlerts::TframeAlerts(QWidget *parent) : TCommonForm(parent) {
     if (OnEditMessageWindow)
       OnEditMessageWindow();
   });
-  connect(cbShowMessage, &QCheckBox::toggled, this, [this] { Changed(); });
+  connect(cbShowMessage, &QCheckBox::toggled, this, [this](bool bOn) {
+    QV_LOG(ltLevel4, ltDontShowMessage,
+           QStringLiteral("Alerts: show message ") + (bOn ? QStringLiteral("on") : QStringLiteral("off")));
+    Changed();
+  });
   connect(mmMessage, &QPlainTextEdit::textChanged, this, [this] { Changed(); });
 
   auto *actions = new QHBoxLayout;

@@ -187,7 +187,8 @@ void TformObjectList::CreateControls() {
     UpdateActions();
   });
 
-  // Keys of the list: Insert adds, Ctrl+Delete deletes, Ctrl+Up/Down move.
+  // Keys of the list: Insert adds, Enter opens, Delete (also Ctrl+Delete)
+  // deletes the selected row, Ctrl+Up/Down move.
   auto listKey = [this](const QKeySequence &key, void (TformObjectList::*handler)()) {
     auto *shortcut = new QShortcut(key, lvData);
     shortcut->setContext(Qt::WidgetShortcut);
@@ -195,6 +196,9 @@ void TformObjectList::CreateControls() {
   };
   listKey(QKeySequence(Qt::Key_Insert), &TformObjectList::ObjectNew);
   listKey(QKeySequence(Qt::CTRL | Qt::Key_Delete), &TformObjectList::ObjectDeleteSelected);
+  listKey(QKeySequence(Qt::Key_Delete), &TformObjectList::ObjectDeleteSelected);
+  listKey(QKeySequence(Qt::Key_Return), &TformObjectList::ObjectEditSelected);
+  listKey(QKeySequence(Qt::Key_Enter), &TformObjectList::ObjectEditSelected);
   listKey(QKeySequence(Qt::CTRL | Qt::Key_Up), &TformObjectList::ObjectMoveUp);
   listKey(QKeySequence(Qt::CTRL | Qt::Key_Down), &TformObjectList::ObjectMoveDown);
 
@@ -270,9 +274,12 @@ void TformObjectList::Translate() {
   mnMoveUp->setText(Setup.MenuMoveUp.Text());
   mnMoveDown->setText(Setup.MenuMoveDown.Text());
   mnRefresh->setText(Setup.MenuRefresh.Text());
-  mnDelete->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  mnDelete->setShortcut(QKeySequence(Qt::Key_Delete));
   mnAdd->setShortcut(QKeySequence(Qt::Key_Insert));
-  for (QAction *a : {mnAdd, mnDelete}) {
+  mnEdit->setShortcut(QKeySequence(Qt::Key_Return));
+  mnMoveUp->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
+  mnMoveDown->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
+  for (QAction *a : {mnAdd, mnEdit, mnDelete, mnMoveUp, mnMoveDown}) {
     a->setShortcutVisibleInContextMenu(true);
     // The menu only shows the keys; the list's own shortcuts carry them out.
     a->setShortcutContext(Qt::WidgetShortcut);

@@ -44,7 +44,10 @@ int EveryPluralID(TReminderType Kind) {
   }
 }
 
-TDateTime TimeOfDay(const QTime &t) { return t.msecsSinceStartOfDay() / 86400000.0; }
+// The fields show whole seconds, and what they show is what is stored: a
+// fraction of a second from the clock would make the rule fire a second late.
+QTime WholeSeconds(const QTime &t) { return QTime(t.hour(), t.minute(), t.second()); }
+TDateTime TimeOfDay(const QTime &t) { return WholeSeconds(t).msecsSinceStartOfDay() / 86400000.0; }
 
 // Whether the date and time fields show the instant, to the second (the
 // fields show whole seconds).
@@ -425,7 +428,7 @@ void TframeRuleEdit::ShowRule() {
       bgKinds->setExclusive(true);
     }
     seRepeatEvery->setValue(rule.iRepeatEvery);
-    teTime->setTime(qv::ToQTime(rule.dtRunDateTime));
+    teTime->setTime(WholeSeconds(qv::ToQTime(rule.dtRunDateTime)));
     deDate->setDate(qv::ToQDate(rule.dtRunDateTime));
     seMinute->setValue(rule.iMinute);
     for (int d = 1; d <= 7; ++d)
@@ -581,9 +584,9 @@ void TframeRuleEdit::SaveRule(bool bForceChanged) {
     TReminderItem &rule = *ReminderItemCurrent;
     const TDateTime now = qv::Now();
     rule.dtLastEdited = now;
-    // An unchanged instant keeps its fraction of a second.
-    if (!FieldsShow(deDate, teTime, rule.dtRunDateTime))
-      rule.dtRunDateTime = qv::FromQDate(deDate->date()) + TimeOfDay(teTime->time());
+    // The instant is the one shown, to the whole second (an instant taken from
+    // the clock loses its fraction of a second here).
+    rule.dtRunDateTime = qv::FromQDate(deDate->date()) + TimeOfDay(teTime->time());
     rule.rtReminderType = rtCurrent;
     rule.iRepeatEvery = seRepeatEvery->value();
     rule.iMinute = seMinute->value();
@@ -816,7 +819,7 @@ void TframeRuleEdit::ApplyTimePreset(const TTimePreset &Preset) {
   const TDateTime at = AddTimePreset(qv::Now(), Preset);
   bUpdatingForm = true;
   deDate->setDate(qv::ToQDate(at));
-  teTime->setTime(qv::ToQTime(at));
+  teTime->setTime(WholeSeconds(qv::ToQTime(at)));
   bUpdatingForm = false;
   SaveRule();
 }

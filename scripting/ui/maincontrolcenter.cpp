@@ -172,7 +172,20 @@ void TformMainControlCenter::Translate() {
   lbSynchronizeTime->setText(LinkText(Tr(3110, QStringLiteral("Synchronize Time"))));
   lbShowOptions->setText(LinkText(Tr(3111, QStringLiteral("Show Options"))));
   btHelp->setText(Tr(309, QStringLiteral("Help")));
-  btClose->setText(Tr(131, QStringLiteral("Close")));
+  // Only hides the window: not the tray menu's "Close", which ends the program.
+  btClose->setText(Tr(4053, QStringLiteral("Close")));
+  FitToTexts();
+}
+
+// The window grows with its texts: never smaller than its layout needs in the
+// current language (German and Russian texts are longer than English ones).
+void TformMainControlCenter::FitToTexts() {
+  if (!layout())
+    return;
+  layout()->activate();
+  setMinimumSize(kDefaultClientSize.expandedTo(layout()->minimumSize()));
+  if (width() < minimumWidth() || height() < minimumHeight())
+    resize(size().expandedTo(minimumSize()));
 }
 
 // --- pages ------------------------------------------------------------------------------
@@ -303,17 +316,16 @@ void TformMainControlCenter::LoadPlacement() {
                    ini.ReadInteger(kPlacementSection, QStringLiteral("Height"), 0));
       bMaximized = ini.ReadBool(kPlacementSection, QStringLiteral("Maximized"), false);
     }
-    // A stored place that no screen shows any more is not used.
-    const QScreen *onScreen = nullptr;
+    // A stored place that no screen shows any more is not used; one that lies
+    // partly off the screens after a monitor or scale change is moved, whole,
+    // onto the nearest work area.
+    bool bOnScreen = false;
     if (rect.width() > 0 && rect.height() > 0)
       for (const QScreen *screen : QGuiApplication::screens())
-        if (screen->availableGeometry().intersects(rect)) {
-          onScreen = screen;
-          break;
-        }
-    if (onScreen) {
+        bOnScreen = bOnScreen || screen->availableGeometry().intersects(rect);
+    if (bOnScreen) {
       rect.setSize(rect.size().expandedTo(minimumSize()));
-      setGeometry(rect);
+      setGeometry(TGlobalServices::PlaceOnNearestWorkArea(rect));
     } else {
       resize(kDefaultClientSize);
       const QScreen *screen = QGuiApplication::primaryScreen();

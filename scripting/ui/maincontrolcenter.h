@@ -85,6 +85,7 @@ public:
   void ApplyOptions();
 
   void Translate() override;
+  void FitToTexts();
 
   // --- fields ---
   bool bIniting = false;

@@ -552,7 +552,7 @@ void TformOptions::Translate() {
               tkItems));
   cbShortcutsEnabled->setText(Tr(ShortcutsEnabled, QStringLiteral("Enable shortcuts")));
   btEditShortcuts->setText(Tr(EditShortcuts, QStringLiteral("Edit")));
-  lbLogLevel->setText(Tr(LogLevel, QStringLiteral("Log Level (1-4)")));
+  lbLogLevel->setText(Tr(LogLevel, QStringLiteral("Log Level (0-4)")));
 
   lbWorkDayHead->setText(Tr(WorkDay, QStringLiteral("Work day")));
   lbWorkStartHead->setText(Tr(WorkStart, QStringLiteral("Work start")));

@@ -70,7 +70,7 @@ constexpr int MsgPosition = 2558;          // "&Position:"
 constexpr int MsgPositionItems = 2559;     // "Center;Left - Top Corner;Left - Bottom Corner;Right - Top Corner;Right - Bottom Corner"
 constexpr int ShortcutsEnabled = 2560;     // "Enable shortcuts"
 constexpr int EditShortcuts = 2561;        // "Edit"
-constexpr int LogLevel = 2562;             // "Log Level (1-4)"
+constexpr int LogLevel = 2562;             // "Log Level (0-4)"
 
 // "Work days/hours"
 constexpr int WorkDay = 2565;              // "Work day"

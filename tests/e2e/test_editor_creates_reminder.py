@@ -7,7 +7,6 @@ appears, once."""
 import datetime
 import os
 import re
-import time
 import unittest
 
 from desktop import EXE, DesktopTest, read, wait_for
@@ -109,12 +108,15 @@ class EditorCreatesReminder(DesktopTest):
         self.open_editor()
 
         # "Show &message" is on for a new reminder: its mnemonic focuses it
-        # and toggles it with a click that Qt animates for 100 ms (nothing
-        # outside the program shows when it lands), Space toggles it back on;
-        # Tab goes on to the text once it is enabled again.
-        self.key("alt+m")
-        time.sleep(0.5)  # the animated click; the one pause left in this test
-        self.key("space", "Tab")
+        # and toggles it with a click that Qt animates for 100 ms (the program
+        # logs when it lands), Space toggles it back on; Tab goes on to the
+        # text once it is enabled again.
+        said = lambda what: self.log("fullverbose").count("Alerts: show message " + what)
+        off, on = said("off"), said("on")
+        self.key_until("alt+m", lambda: said("off") > off,
+                       "the animated click on \"Show message\" to land")
+        self.key_until("space", lambda: said("on") > on, "\"Show message\" to be on again")
+        self.key("Tab")
         d.x("xdotool", "type", "--delay", "30", MESSAGE)
         # "o&n" focuses the date's first field; two more Tabs cross its month
         # and year, the third reaches the presets button. Space opens the

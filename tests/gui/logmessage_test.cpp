@@ -5,6 +5,7 @@
 #include "app/ui/logmessage.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -128,6 +129,33 @@ TEST_F(LogMessageTest, EnterAndEscapeClose) {
   QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
   QApplication::sendEvent(w->btOK, &press);
   EXPECT_TRUE(w->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// A message that arrives while a modal window (an editor) is open comes above
+// it and can be read and closed; afterwards it is a plain window again.
+TEST_F(LogMessageTest, AMessageDuringAModalWindowCanBeReachedAndClosed) {
+  QDialog editor;
+  editor.setModal(true);
+  bool bTopWhileOpen = false, bClosed = false;
+  QTimer::singleShot(0, &editor, [&] {
+    ShowLogMessage(QStringLiteral("cannot write"));
+    TformLogMessage *w = LogMessageWindow();
+    // The modal window that takes the input is the message, not the editor.
+    bTopWhileOpen = w && w->isVisible() && QApplication::activeModalWidget() == w;
+    if (w)
+      w->btOK->click();
+    bClosed = w && !w->isVisible() && QApplication::activeModalWidget() == &editor;
+    editor.reject();
+  });
+  editor.exec();
+  EXPECT_TRUE(bTopWhileOpen);
+  EXPECT_TRUE(bClosed);
+  ShowLogMessage(QStringLiteral("later"));
+  EXPECT_FALSE(LogMessageWindow()->isModal());
 }
 
 } // namespace

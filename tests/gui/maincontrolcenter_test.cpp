@@ -118,6 +118,28 @@ TEST_F(MainControlCenterTest, PlacementIsSavedToAndRestoredFromFormsIni) {
   forms.WriteInteger("QuorvantManager", "Width", 100);
   lost.LoadPlacement();
   EXPECT_EQ(lost.width(), 721);
+  // A place partly off the screen (a monitor or scale change) comes back whole.
+  const struct {
+    const char *name;
+    QRect stored;
+  } cases[] = {
+      {"off the right", QRect(screen.right() - 100, screen.top() + 10, 740, 380)},
+      {"above and left", QRect(screen.left() - 300, screen.top() - 200, 740, 380)},
+      {"larger than the screen", QRect(screen.left() + 10, screen.top() + 10, screen.width() + 400,
+                                       screen.height() + 300)},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    forms.WriteInteger("QuorvantManager", "Left", c.stored.left());
+    forms.WriteInteger("QuorvantManager", "Top", c.stored.top());
+    forms.WriteInteger("QuorvantManager", "Width", c.stored.width());
+    forms.WriteInteger("QuorvantManager", "Height", c.stored.height());
+    TformMainControlCenter moved;
+    moved.LoadPlacement();
+    EXPECT_TRUE(screen.contains(moved.geometry()))
+        << moved.geometry().x() << "," << moved.geometry().y() << " " << moved.width() << "x"
+        << moved.height();
+  }
 }
 
 TEST_F(MainControlCenterTest, CloseConfirmationCountsDownAndAnswersOkAtZero) {

@@ -753,3 +753,29 @@ TEST_F(MessageWindow, PictureFileThatCannotBeLoadedKeepsThePrevious) {
   EXPECT_EQ(form->sImagePath, look.sImagePath) << "the setting itself is kept";
   EXPECT_TRUE(log.HasPrefix(QStringLiteral("TformMessage.LoadPicture: ")));
 }
+
+namespace {
+
+// Message windows that open together do not cover each other: each new one
+// steps off the others (a cascade), and all stay whole on the work area.
+TEST_F(MessageWindow, WindowsOpeningTogetherDoNotCoverEachOther) {
+  for (int iType : {0, 4}) {
+    SCOPED_TRACE(iType);
+    Options().iMsgPositionType = iType;
+    std::vector<TformMessage *> open;
+    for (int id = 20; id < 32; ++id) {
+      TformMessage *form = NewForm(id);
+      form->Display(QStringLiteral("Missed %1").arg(id));
+      open.push_back(form);
+    }
+    for (size_t i = 0; i < open.size(); ++i) {
+      EXPECT_TRUE(rectWorkArea.contains(open[i]->frameGeometry())) << i;
+      for (size_t j = 0; j < i; ++j)
+        EXPECT_NE(open[i]->pos(), open[j]->pos()) << i << " on " << j;
+    }
+    for (TformMessage *form : open)
+      form->hide();
+  }
+}
+
+} // namespace

@@ -33,6 +33,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimeEdit>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -452,3 +453,77 @@ TEST(ReminderEditDefaults, ProgramFolderQvIniHasThePresets) {
 }
 
 } // namespace
+
+namespace {
+
+// The stored run of reminder iID's first rule, as "hh:nn:ss.zzz".
+QString StoredRun(const QString &sFile, int iID) {
+  TReminder r;
+  r.sIniFile = sFile;
+  EXPECT_EQ(r.Load(iID, nullptr, false), TOpResult::Done);
+  return qv::ToQTime(r.ReminderItemList.front()->dtRunDateTime).toString(QStringLiteral("HH:mm:ss.zzz"));
+}
+
+} // namespace
+
+// Times the user sets are whole seconds: a new reminder opened at 10:00:00.740
+// and set with the keys to 09:00 is stored as 09:00:00.000 and so fires on the
+// second shown; the time it shows unchanged is stored without the fraction too.
+TEST_F(ReminderEditTest, TimesSetByTheUserAreWholeSeconds) {
+  const struct {
+    const char *name;
+    bool bKeys; // one hour down with the arrow key in the hour field
+    QString stored;
+  } cases[] = {
+      {"set with the keys", true, QStringLiteral("09:00:00.000")},
+      {"left as shown", false, QStringLiteral("10:00:00.000")},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(sFile);
+    clock.SetLocal(qv::EncodeDateTime(2026, 3, 10, 10, 0, 0) + 740 * qv::OneMSec);
+    TReminder live;
+    live.sIniFile = sFile;
+    live.slMessage = {QStringLiteral("Call")};
+    TformReminderEdit ed;
+    ed.Init(&live, 1);
+    ed.show();
+    ed.frRule->sbOnce->click();
+    if (c.bKeys) {
+      QTimeEdit *t = ed.frRule->teTime;
+      t->setFocus();
+      t->setCurrentSection(QDateTimeEdit::HourSection);
+      QTest::keyClick(t, Qt::Key_Down);
+      ASSERT_EQ(t->time().toString(QStringLiteral("HH:mm:ss")), QStringLiteral("09:00:00"));
+    }
+    ed.btOK->click();
+    ASSERT_GT(live.iObjectID, 0);
+    EXPECT_EQ(StoredRun(sFile, live.iObjectID), c.stored);
+  }
+}
+
+// A reminder whose rule could not be read is repaired by editing it: the rules
+// confirmed in the editor replace the damaged section, and it runs again.
+TEST_F(ReminderEditTest, EditingADamagedReminderReplacesTheRuleThatCouldNotBeRead) {
+  qvtest::ExpectLevel0(QStringLiteral("TReminderLoad.Load: \"not a date\""));
+  qvtest::ExpectLevel0(QStringLiteral("TReminder.Load: rule section r_9"));
+  qvtest::WriteAll(sFile, "[5]\r\nOrderID=0\r\nReminderMessage=Broken\r\nReminderSingleID=9\r\n"
+                          "[r_9]\r\nObjectID=9\r\nParentObjectID=5\r\nReminderType=1\r\n"
+                          "RunDateTime=46000.5\r\nLastRun=not a date\r\n");
+  TReminder live;
+  live.sIniFile = sFile;
+  ASSERT_EQ(live.Load(5, nullptr, false), TOpResult::Done);
+  ASSERT_TRUE(live.IsDamaged());
+  TformReminderEdit ed;
+  ed.Init(&live, 1);
+  ed.frRule->sbOnce->click();
+  ed.frRule->teTime->setTime(T(11, 45));
+  ed.btOK->click();
+  const TMemIniFile ini(sFile);
+  EXPECT_FALSE(ini.SectionExists(QStringLiteral("r_9")));
+  auto r = Reload(5);
+  EXPECT_FALSE(r->IsDamaged());
+  ASSERT_EQ(r->ReminderItemList.size(), 1u);
+  EXPECT_EQ(qv::ToQTime(r->ReminderItemList.front()->dtRunDateTime), T(11, 45));
+  EXPECT_NE(r->NextDue(qv::Now()), qv::NeverDue);
+}

@@ -5,6 +5,9 @@
 
 #include "objects/reminder/ui/reminderhistory.h"
 #include "objects/reminder/ui/reminderlist.h"
+#include "objects/reminder/ui/message.h"
+#include "objects/reminder/ui/reminderhost_ui.h"
+#include "core/inifile.h"
 #include "core/secondticker.h"
 #include "support/testsupport.h"
 #include "unit/reminder/reminder_support.h"
@@ -14,9 +17,15 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
+#include <QTest>
 #include "objects/ui/stateicons.h"
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 using namespace remtest;
 
@@ -396,3 +405,203 @@ TEST_F(ReminderListTest, HistoryWindowListsTheRulesInUseWithTheirRuns) {
 }
 
 } // namespace
+
+// "Copy" carries every section of the original, whether its parts are switched
+// on or off: the actions, the countdown window's and the message window's
+// settings. The window sections keep what the windows themselves rewrite.
+TEST_F(ReminderListTest, CopyCarriesEverySectionOfTheOriginal) {
+  const struct {
+    const char *name;
+    bool bOn;
+  } cases[] = {{"switched off", false}, {"switched on", true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString on = c.bOn ? QStringLiteral("1") : QStringLiteral("0");
+    Write(ReminderText(1, 0, "Tea", true, 11, kDue,
+                       "RunActionActive=" + on + "\r\nPlaySoundActive=" + on + "\r\n")
+              .replace("ReminderCountDownActive=0", "ReminderCountDownActive=" + on) +
+          "[action_1]\r\nActionType=1\r\nShutdownPCType=2\r\nForceToClose=1\r\n"
+          "app0=<comment=\"tea\" app=\"/usr/bin/true\" param=\"-x\" start_in=\"/tmp\" "
+          "window_state=\"1\" >\r\n"
+          "[cd_1]\r\nSkin=Plain\r\nTitleType=1\r\nLeft=40\r\n"
+          "[msg_1]\r\nColor=255\r\nFontName=Serif\r\n");
+    Load();
+    list->SelectRow(0);
+    list->ReminderCopy();
+    ASSERT_EQ(list->RowCount(), 2);
+    const QString copy = QString::number(list->SelectedReminder()->iObjectID);
+    ASSERT_NE(copy, "1");
+    for (const auto &[section, key] : std::vector<std::pair<QString, QString>>{
+             {"action_", "ActionType"}, {"action_", "ShutdownPCType"}, {"action_", "ForceToClose"},
+             {"action_", "app0"}, {"cd_", "Skin"}, {"cd_", "TitleType"}, {"msg_", "Color"},
+             {"msg_", "FontName"}})
+      EXPECT_EQ(Key(section + copy, key), Key(section + "1", key)) << section.toStdString()
+                                                                   << key.toStdString();
+    // The original is untouched.
+    EXPECT_TRUE(Key("action_1", "app0").contains("/usr/bin/true"));
+    EXPECT_EQ(Key("cd_1", "Left"), "40");
+    list.reset();
+  }
+}
+
+// A reminder whose rule cannot be read runs nothing: not at the first tick,
+// not after a restart, and nothing is written for it (no made-up rule, no
+// orphan section); its row says it is damaged and why.
+TEST_F(ReminderListTest, AReminderWithADamagedRuleRunsNothingAndSaysSo) {
+  qvtest::ExpectLevel0(QStringLiteral("TReminderLoad.Load: \"not a date\""));
+  qvtest::ExpectLevel0(QStringLiteral("TReminder.Load: rule section r_7"));
+  Write(ReminderText(3, 0, "Broken", true, 7, kStart - 1,
+                     "PlaySoundActive=1\r\nSoundFile=/sounds/bell.wav\r\n") +
+        "LastRun=not a date\r\n" + ReminderText(4, 1, "Fine", true, 8, kDue));
+  const QByteArray before = qvtest::ReadAll(services.ReminderIni());
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    Load();
+    list->Init();
+    list->DeInit(); // the test ticks by hand
+    for (int i = 0; i < 5; ++i) {
+      clock.clock.Advance(1000);
+      list->TimerExecuteTimer();
+    }
+    // The fine reminder beside it runs once, at the first start.
+    EXPECT_EQ(host.Only({"message:display", "sound:"}),
+              start == 0 ? QStringList({"message:display Fine"}) : QStringList());
+    host.events.clear();
+    EXPECT_EQ(list->CellText(0, TformReminderList::colNextRun),
+              "Damaged: edit the reminder to repair it");
+    const QString tip = list->Model->data(list->Model->index(0, TformReminderList::colTitle),
+                                          Qt::ToolTipRole)
+                            .toString();
+    EXPECT_TRUE(tip.contains("r_7")) << tip.toStdString();
+    EXPECT_EQ(RuleSectionsOf(services.ReminderIni(), 3), QStringList({"r_7"}));
+    EXPECT_EQ(Key("r_7", "LastRun"), "not a date");
+    // Nothing but the fine reminder's run was written.
+    QByteArray now = qvtest::ReadAll(services.ReminderIni());
+    EXPECT_EQ(now.left(now.indexOf("[4]")), before.left(before.indexOf("[4]")));
+    EXPECT_EQ(TMemIniFile(services.ReminderIni()).ReadSections().size(), 4);
+    clock.clock.Advance(1000);
+    list.reset();
+  }
+}
+
+namespace {
+
+// The data folder and its files cannot be written while this lives (as root:
+// the process acts as "nobody", for whom the permissions count).
+class TUnwritableFolder {
+public:
+  TUnwritableFolder(const QString &sFolder, const QString &sFile) : folder(sFolder), file(sFile) {
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                      QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    if (::geteuid() == 0)
+      if (const passwd *pw = ::getpwnam("nobody"))
+        bSwitched = ::seteuid(pw->pw_uid) == 0;
+  }
+  ~TUnwritableFolder() {
+    if (bSwitched)
+      (void)::seteuid(0);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+  }
+  TUnwritableFolder(const TUnwritableFolder &) = delete;
+  TUnwritableFolder &operator=(const TUnwritableFolder &) = delete;
+
+private:
+  QString folder, file;
+  bool bSwitched = false;
+};
+
+} // namespace
+
+// A switch that cannot be written is not shown as switched either: the box,
+// the row and the reminder keep the state that is in the file.
+TEST_F(ReminderListTest, ASwitchThatCannotBeWrittenKeepsItsState) {
+  qvtest::ExpectLevel0(QStringLiteral("TReminderLoad.SaveObjectActive"));
+  qvtest::ExpectLevel0(QStringLiteral("TReminder.SaveKey: cannot write"));
+  qvtest::ExpectLevel0(QStringLiteral("TMemIniFile.UpdateFile: "));
+  qvtest::ExpectLevel0(QStringLiteral("TIniFile.WriteString: "));
+  Write(ReminderText(3, 0, QStringLiteral("Stretch"), true, 7, kDue));
+  Load();
+  TReminder *r = list->ReminderAt(0);
+  const QByteArray stored = qvtest::ReadAll(services.ReminderIni());
+  const QString icons = Icons(0), boxes = Boxes();
+  {
+    TUnwritableFolder locked(services.dir.Path(), services.ReminderIni());
+    ASSERT_FALSE(QFile(services.ReminderIni()).open(QIODevice::Append)) << "the folder is writable";
+    for (QCheckBox *box : {list->cbEnableReminder, list->cbShowMessage, list->cbShowCountdown,
+                           list->cbEnableSound, list->cbEnableActions}) {
+      SCOPED_TRACE(box->objectName().toStdString());
+      box->click();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(Icons(0), icons);
+      EXPECT_EQ(Boxes(), boxes);
+    }
+    list->SwitchColumn(0, TformReminderList::colEnabled);
+    EXPECT_TRUE(r->bObjectActive);
+    // The user is told once, in plain words, which folder cannot be written.
+    const auto told = log.Starting(QStringLiteral("Quorvant cannot write to the folder \"") +
+                                   QDir::toNativeSeparators(QFileInfo(services.ReminderIni()).absolutePath()) +
+                                   QStringLiteral("\" ("));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].bShown);
+    EXPECT_TRUE(told[0].sText.contains(QStringLiteral("Permission denied")));
+    EXPECT_TRUE(r->ReminderItemList.front()->bObjectActive);
+    EXPECT_TRUE(r->bMessageActive);
+  }
+  EXPECT_EQ(qvtest::ReadAll(services.ReminderIni()), stored);
+}
+
+// Deleting a reminder from its (real) message window leaves nothing of it in
+// the file: its window's section is not written back as the window closes,
+// and a new reminder that gets the same id starts from the defaults.
+TEST_F(ReminderListTest, DeletingFromTheMessageWindowLeavesNothingBehind) {
+  TReminderHostUI ui;
+  SetReminderHost(&ui);
+  Write(ReminderText(3, 0, "Tea", true, 7, kDue) + ReminderText(4, 1, "Cake", true, 8, kDue) +
+        "[msg_3]\r\nLeft=300\r\nTop=200\r\n");
+  Load();
+  TReminder *r = list->ReminderAt(0);
+  r->ShowMessage();
+  auto *window = dynamic_cast<TformMessage *>(r->ReminderMessage);
+  ASSERT_NE(window, nullptr);
+  window->move(333, 222);
+  window->mnDeleteReminder->trigger();
+  for (int i = 0; i < 3; ++i)
+    QCoreApplication::sendPostedEvents(nullptr, 0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Titles(), QStringList({"Cake"}));
+  const TMemIniFile ini(services.ReminderIni());
+  for (const QString &section : ini.ReadSections())
+    EXPECT_FALSE(section.endsWith(QStringLiteral("3"))) << section.toStdString();
+  list.reset();
+  SetReminderHost(&host);
+}
+
+// The list's keys: Enter opens the selected row, Delete deletes it (asking
+// first); the context menu shows the keys of its entries.
+TEST_F(ReminderListTest, EnterOpensAndDeleteDeletesTheSelectedRow) {
+  Write(ReminderText(3, 0, "Tea", true, 7, kDue) + ReminderText(4, 1, "Cake", true, 8, kDue));
+  QStringList edits;
+  ReminderListServices().EditReminder = [&](TReminder &Reminder, int iMode, QWidget *) {
+    edits << QStringLiteral("%1/%2").arg(Reminder.iObjectID).arg(iMode);
+    return false;
+  };
+  Load();
+  list->show();
+  list->SelectRow(1);
+  list->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(list.get()));
+  QTreeView *rows = list->lvData;
+  rows->setFocus();
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+    QTest::keyClick(rows, key);
+  EXPECT_EQ(edits, QStringList({"4/1", "4/1"}));
+  QTest::keyClick(rows, Qt::Key_Delete);
+  EXPECT_EQ(questions.size(), 1);
+  EXPECT_EQ(Titles(), QStringList({"Tea"}));
+  EXPECT_EQ(list->mnDelete->shortcut(), QKeySequence(Qt::Key_Delete));
+  EXPECT_EQ(list->mnEdit->shortcut(), QKeySequence(Qt::Key_Return));
+  for (QAction *a : {list->mnAdd, list->mnEdit, list->mnDelete, list->mnMoveUp, list->mnMoveDown})
+    EXPECT_TRUE(a->isShortcutVisibleInContextMenu()) << a->text().toStdString();
+}

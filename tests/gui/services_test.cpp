@@ -506,6 +506,24 @@ TEST_F(GuiServicesDesktop, DateTimeSettingsWithoutAToolTellTheUser) {
   EXPECT_TRUE(log.HasPrefix(QStringLiteral("TformGlobal.RunControlPanelApplet: no date and time settings found")));
 }
 
+
+// "Help" with no browser set up says so, and where the help pages are,
+// instead of doing nothing.
+TEST_F(GuiServicesDesktop, HelpWithoutABrowserTellsTheUser) {
+  Script(QStringLiteral("bin/xdg-mime"), "#!/bin/sh\nexit 0\n");
+  qvtest::WriteAll(dir.File(QStringLiteral("share/applications/qv-browser.desktop")), "");
+  TUrlCatcher catcher;
+  QString told;
+  WhenModal<QMessageBox>([&told](QMessageBox *box) {
+    told = box->text();
+    box->accept();
+  });
+  EXPECT_FALSE(S().ShowHelp(100));
+  EXPECT_TRUE(catcher.urls.isEmpty());
+  EXPECT_TRUE(told.startsWith(QStringLiteral("No web browser is set up"))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral(QV_SOURCE_DIR "/data/Help"))) << told.toStdString();
+}
+
 } // namespace
 
 #include "services_test.moc"

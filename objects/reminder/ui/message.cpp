@@ -11,6 +11,8 @@
 #include "objects/reminder/ui/remindin.h"
 #include "settings/optionsdata.h"
 
+#include <algorithm>
+#include <QFontMetrics>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -188,11 +190,13 @@ void TformMessage::CreateControls() {
   btMenu = new QPushButton(QStringLiteral(">>"), pnTitle);
   btClose = new QPushButton(QStringLiteral("X"), pnTitle);
   for (QPushButton *b : {btMenu, btClose}) {
-    b->setFixedSize(iTitleButtonSize, iTitleButtonSize);
     QFont f = b->font();
     f.setPixelSize(9);
     f.setBold(true);
     b->setFont(f);
+    // Square, or as wide as its text needs.
+    b->setFixedSize(std::max(iTitleButtonSize, QFontMetrics(f).horizontalAdvance(b->text()) + 8),
+                    iTitleButtonSize);
   }
   title->addWidget(lbTitle, 1);
   title->addWidget(btMenu);
@@ -355,8 +359,40 @@ void TformMessage::Display(const QString &A_sMessage) {
     raise();
     StartFlash();
   } else {
+    StepAwayFromOpenMessages();
     GlobalServices().ShowFormKeepFocus(this);
   }
+}
+
+// Message windows that open together (at start, after missed reminders)
+// would lie exactly on top of each other: a window opening where another one
+// stands steps down and right, like a cascade, within the work area, so that
+// every one of them can be seen.
+void TformMessage::StepAwayFromOpenMessages() {
+  if (bPreview)
+    return;
+  const QRect area = WorkArea();
+  const int iStep = iTitleBarHeight + 8;
+  const auto taken = [this, iStep](const QPoint &p) {
+    for (TformMessage *other : MsgList())
+      if (other != this && other->isVisible() && !other->bPreview &&
+          std::abs(other->x() - p.x()) < iStep && std::abs(other->y() - p.y()) < iStep)
+        return true;
+    return false;
+  };
+  QPoint p = pos();
+  int iRound = 0;
+  for (int i = 0; i < 200 && taken(p); ++i) {
+    p += QPoint(iStep, iStep);
+    if (p.x() + width() > area.x() + area.width() || p.y() + height() > area.y() + area.height()) {
+      // Off the work area: the next column of the cascade from its top.
+      ++iRound;
+      p = QPoint(area.x() + iCornerGap + iRound * iStep * 3, area.y() + iCornerGap);
+      if (p.x() + width() > area.x() + area.width())
+        break;
+    }
+  }
+  move(p);
 }
 
 void TformMessage::DisplayModal(const QString &A_sMessage) {
@@ -656,8 +692,14 @@ void TformMessage::RequestAndClose(TMessageCommand Command, double rData) {
     return;
   QPointer<TformMessage> self(this);
   Request(Command, rData);
-  if (self)
-    CloseMessage();
+  if (!self)
+    return;
+  // A reminder deleted on this request has taken its window's section with
+  // it: the window's place is not written back.
+  if (Command == TMessageCommand::Delete && !sIniFile.isEmpty() &&
+      !TMemIniFile(sIniFile).SectionExists(QString::number(iParentID)))
+    bErased = true;
+  CloseMessage();
 }
 
 void TformMessage::QuickSnooze(int iMinutes) {
@@ -691,7 +733,8 @@ void TformMessage::CloseMessage() {
   if (bClosing)
     return;
   bClosing = true;
-  SavePosition();
+  if (!bErased)
+    SavePosition();
   hide();
   FlashTimer->stop();
   bFlashOn = false;

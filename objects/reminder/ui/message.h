@@ -81,6 +81,8 @@ public:
   // Places the window on the work area of its monitor by the option (a
   // preview: centred).
   void SetPositionDefault();
+  // Steps the window off other open message windows (a cascade).
+  void StepAwayFromOpenMessages();
 
   // Reads an appearance section of any file and applies it.
   void LoadFrom(const TCustomIniFile &Ini, const QString &sSection);
@@ -188,6 +190,8 @@ private:
   int iFlashSteps = 0;
   bool bFlashOn = false;
   bool bClosing = false;
+  // The reminder was deleted from this window: nothing of it is written any more.
+  bool bErased = false;
   bool bReleased = false;
   bool bModalRunning = false;
 };

@@ -165,10 +165,14 @@ void TformReminderMessageEdit::CreateMockup() {
   pnTitle->setFixedHeight(iTitleBarHeight);
   pnTitle->setAutoFillBackground(true);
   lbTitle = new QLabel(pnTitle);
+  // As in the message window: the title is cut at the window's width.
+  lbTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   btMenu = new QLabel(QStringLiteral(">>"), pnTitle);
   btClose = new QLabel(QStringLiteral("X"), pnTitle);
   for (QLabel *b : {btMenu, btClose}) {
-    b->setFixedSize(iTitleButtonSize, iTitleButtonSize);
+    // Square, or as wide as its text needs.
+    b->setFixedSize(std::max(iTitleButtonSize, b->fontMetrics().horizontalAdvance(b->text()) + 8),
+                    iTitleButtonSize);
     b->setAlignment(Qt::AlignCenter);
     b->setFrameStyle(QFrame::Panel | QFrame::Raised);
     b->setAutoFillBackground(true);

@@ -121,12 +121,9 @@ void TformReminderMessageEdit::ReadPlacement() {
     return;
   const QPoint pos(ini.ReadInteger(s, QStringLiteral("Left"), x()),
                    ini.ReadInteger(s, QStringLiteral("Top"), y()));
-  // Only a position that is still on one of the screens.
-  for (const QScreen *screen : QGuiApplication::screens())
-    if (screen->availableGeometry().contains(pos)) {
-      move(pos);
-      return;
-    }
+  // A position off the screens after a monitor or scale change is moved,
+  // whole, onto the nearest work area.
+  move(TGlobalServices::PlaceOnNearestWorkArea(QRect(pos, frameGeometry().size())).topLeft());
 }
 
 void TformReminderMessageEdit::WritePlacement() {

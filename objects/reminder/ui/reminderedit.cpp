@@ -280,6 +280,8 @@ void TformReminderEdit::StopSound() {
 bool TformReminderEdit::SaveData() {
   try {
     SaveCache();
+    // The rules the user confirmed replace those that could not be read.
+    Reminder->ReplaceUnreadRules();
     if (Reminder->Save() != TOpResult::Done)
       return false;
     if (MessageCopy && bMessageLookEdited) {

@@ -18,17 +18,30 @@ namespace {
 class IniAtomic : public ::testing::Test {
 protected:
   // Every write here is made to fail: its failure is logged once, at level 0,
-  // without asking to be shown.
+  // without asking to be shown; the user is told in plain words which folder
+  // cannot be written (shown, once while the file keeps failing).
   void TearDown() override {
     for (const qvtest::TLogCapture::TLine &l : log.all) {
-      EXPECT_EQ(l.iLevel, int(ltLevel0)) << l.sText.toStdString();
-      EXPECT_FALSE(l.bShown) << l.sText.toStdString();
+      const bool bNotice = l.sText.startsWith(kNotice);
+      EXPECT_EQ(l.iLevel, bNotice ? int(ltLevel1) : int(ltLevel0)) << l.sText.toStdString();
+      EXPECT_EQ(l.bShown, bNotice) << l.sText.toStdString();
     }
   }
 
-  bool LoggedOnce(const QString &prefix) const {
-    return slLog.size() == 1 && log.Matching(prefix).size() == 1 && slLog[0].size() > prefix.size();
+  // The technical lines (the plain notice left out).
+  QStringList Technical() const {
+    QStringList out;
+    for (const QString &s : slLog)
+      if (!s.startsWith(kNotice))
+        out << s;
+    return out;
   }
+  bool LoggedOnce(const QString &prefix) const {
+    const QStringList lines = Technical();
+    return lines.size() == 1 && log.Matching(prefix).size() == 1 && lines[0].size() > prefix.size();
+  }
+
+  static constexpr const char *kNotice = "Quorvant cannot write to the folder \"";
   QStringList FolderEntries() const {
     return QDir(tmp.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
   }

@@ -201,13 +201,12 @@ TEST_F(LogTest, ShowPathIsNotReentered) {
                   false, true, false);
   });
   log->AddToLog(QStringLiteral("msg"), ltLevel0, false, false, false);
-  EXPECT_EQ(calls, 2); // the failed write of "msg", then "msg" itself
-  ASSERT_EQ(events.size(), 2u);
-  for (const auto &e : events) {
-    EXPECT_EQ(e.first, 102);
-    EXPECT_TRUE(e.second.startsWith(QStringLiteral("Critical EXCEPTION: (TLog.SaveToFile: ") +
-                                    LogFile(QStringLiteral("error.txt"))));
-  }
+  EXPECT_EQ(calls, 2); // the failed write of "msg" (told once), then "msg" itself
+  // The technical line of the failed write goes to the system's log, once.
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].first, 102);
+  EXPECT_TRUE(events[0].second.startsWith(QStringLiteral("TLog.SaveToFile: ") +
+                                          LogFile(QStringLiteral("error.txt"))));
 }
 
 TEST_F(LogTest, NothingIsShownWhileClosing) {
@@ -234,14 +233,21 @@ TEST_F(LogTest, UnwritableFileIsReportedAndOtherFilesStillWritten) {
   log->InitFiles();
   ASSERT_TRUE(QDir().mkdir(LogFile(QStringLiteral("notify.txt"))));
   log->AddToLog(QStringLiteral("boom"), ltLevel0, false, true, false);
+  log->AddToLog(QStringLiteral("boom again"), ltLevel0, false, true, false);
+  // The user is told once, in plain words, which folder cannot be written.
   ASSERT_EQ(shown.size(), 1);
-  const QString prefix = QStringLiteral("Critical EXCEPTION: (TLog.SaveToFile: ") +
-                         LogFile(QStringLiteral("notify.txt")) + QStringLiteral(" \"") + Stamp +
-                         QStringLiteral("ERROR: boom\") ");
+  const QString prefix = QStringLiteral("Quorvant cannot write to the folder \"") +
+                         QDir::toNativeSeparators(QFileInfo(LogFile(QStringLiteral("notify.txt"))).absolutePath()) +
+                         QStringLiteral("\" (");
   EXPECT_TRUE(shown[0].startsWith(prefix)) << shown[0].toStdString();
-  EXPECT_GT(shown[0].size(), prefix.size()); // the system's error text follows
+  EXPECT_GT(shown[0].size(), prefix.size() + 2); // the system's error text follows
+  ASSERT_FALSE(events.empty());
+  EXPECT_TRUE(events[0].second.startsWith(QStringLiteral("TLog.SaveToFile: ") +
+                                          LogFile(QStringLiteral("notify.txt"))));
   for (const char *name : {"error.txt", "system.txt", "verbose20240105.txt", "fullverbose20240105.txt"})
-    EXPECT_TRUE(Read(QLatin1String(name)).endsWith(QStringLiteral("boom\n"))) << name;
+    EXPECT_TRUE(Read(QLatin1String(name)).contains(QStringLiteral("boom\n")) &&
+                Read(QLatin1String(name)).endsWith(QStringLiteral("boom again\n")))
+        << name;
 }
 
 // Rotation at start: strictly larger than the limit, to base + date + ".txt",

@@ -151,9 +151,12 @@ TEST_F(DamagedReminderFile, LoadsWhatItCanAndLogsWhatItSkipped) {
   EXPECT_FALSE(second->bMultiReminder);
   EXPECT_EQ(second->slMessage, QStringList{QStringLiteral("second")});
   // The rule whose "LastRun" is no date is not run with made-up values: the
-  // reminder goes on with a default rule of its own, and both are logged.
+  // reminder holds a stand-in rule for its editor, runs nothing until it is
+  // edited, and both are logged.
   ASSERT_EQ(second->ReminderItemList.size(), 1u);
   EXPECT_NE(second->ReminderItemList.front()->iObjectID, 20);
+  EXPECT_TRUE(second->IsDamaged());
+  EXPECT_EQ(second->NextDue(qv::Now()), qv::NeverDue);
   EXPECT_TRUE(log.Contains(QStringLiteral("0 TReminderLoad.Load: \"not a date\"")));
   EXPECT_TRUE(log.Contains(QStringLiteral("0 TReminder.Load: rule section r_20")));
 
