@@ -12,9 +12,11 @@
 #include "app/ui/mainwindow.h"
 #include "app/ui/services.h"
 #include "app/ui/singleinstance.h"
+#include "floating/ui/floatingregistry.h"
 #include "floating/ui/sticklist.h"
 #include "maintenance/maintenancecommand.h"
 #include "maintenance/ui/maintenanceactions.h"
+#include "objects/reminder/ui/reminderfloating.h"
 #include "objects/reminder/ui/reminderhost_ui.h"
 #include "objects/objectregistry.h"
 #include "objects/reminder/ui/reminderkind.h"
@@ -72,6 +74,7 @@ struct TDesktopParts {
       if (TformMainControlCenter *center = TformMainControlCenter::Instance())
         center->RunScript(sScript, iObjectID, bCalledManual);
     };
+    ReminderHost.CountdownWindowFactory = [](TReminder &) { return new TformReminderFloatingForm(); };
     SetReminderHost(&ReminderHost);
   }
   ~TDesktopParts() {
@@ -172,6 +175,8 @@ int main(int argc, char *argv[]) {
   hooks.ShowQuickTask = ShowQuickTask;
   hooks.QueryEndSession = MainControlCenterQueryEndSession;
   hooks.LoggedOn = WakeAllRegistries;
+  // Floating windows shown again after the program hid them show the time of now.
+  TFloatingRegistry::Instance().SetOnRestored(WakeAllRegistries);
   hooks.SynchronizeTime = [] { ShowSynchronizeTime(); };
   TMaintenance maintenance;
   maintenance.InstallHooks(hooks);

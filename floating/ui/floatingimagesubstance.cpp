@@ -5,6 +5,7 @@
 #include "core/datetime.h"
 #include "core/log.h"
 #include "platform/floatingwindow.h"
+#include "floating/ui/floatingregistry.h"
 #include "floating/ui/sticklist.h"
 #include "settings/optionsdata.h"
 
@@ -252,7 +253,7 @@ void TformFloatingFormImageSubstance::DisplayData() {
     }
     slPaint = texts;
     FlushDirty();
-    if (!isVisible() && bFormVisible && !bPreview) {
+    if (!isVisible() && bFormVisible && !bPreview && TFloatingRegistry::Instance().MayShow(this)) {
       show();
       MoveFormInDesktop();
     }
