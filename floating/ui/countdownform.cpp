@@ -88,8 +88,8 @@ void TformCountdownForm::RestoreDefault() {
 
 void TformCountdownForm::Init(int iParentID, const QString &A_sIniFile, TFloatingCallBack CallBack) {
   fCallBack = std::move(CallBack);
-  ApplyOptionsToForm(this);
   InitFloatingFormImageSubstance(iParentID, A_sIniFile, false);
+  ApplyOptionsToForm(this);
   setWindowTitle(GetFloatingWindowName());
 }
 
