@@ -66,6 +66,23 @@ void TformCountdownForm::LoadFromInifile(const TCustomIniFile &ini, const QStrin
     LogErrorIS("LoadFromInifile", e);
   }
   TformFloatingFormImageSubstance::LoadFromInifile(ini, s);
+  try {
+    // A section without a layout (the window was only moved and zoomed since
+    // its countdown was switched on) gets the default layout, and keeps the
+    // zoom the user gave it.
+    bool bGroups = false;
+    for (const QString &k : ini.ReadSection(s))
+      bGroups = bGroups || k.contains(QLatin1String("group"), Qt::CaseInsensitive);
+    const QPoint zoom(ini.ReadInteger(s, QStringLiteral("FormZoomedSizeWidth"), 0),
+                      ini.ReadInteger(s, QStringLiteral("FormZoomedSizeHeight"), 0));
+    if (!bGroups && !bPreview && zoom.x() >= Sizes.pFormDefaultSize.x() && zoom.y() >= Sizes.pFormDefaultSize.y()) {
+      Sizes.pFormZoomedSize = zoom;
+      Sizes.pLeftBottomDelta = {std::max(0, ini.ReadInteger(s, QStringLiteral("LeftDelta"), 0)),
+                                std::max(0, ini.ReadInteger(s, QStringLiteral("BottomDelta"), 0))};
+    }
+  } catch (const std::exception &e) {
+    LogErrorIS("LoadFromInifile", e);
+  }
 }
 
 void TformCountdownForm::SaveToInifile(TCustomIniFile &ini, const QString &s) {

@@ -320,9 +320,17 @@ void TframeCountdownPage::UpdatePreview() {
       return;
     }
     QPixmap pm = QPixmap::fromImage(im);
-    const QSize room = lbPreview->contentsRect().size();
-    if (room.width() > 0 && room.height() > 0 && (pm.width() > room.width() || pm.height() > room.height()))
+    QSize room = lbPreview->contentsRect().size();
+    if (room.width() < 40 || room.height() < 40)
+      room = {400, 120};
+    if (pm.width() > room.width() || pm.height() > room.height()) {
       pm = pm.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    } else {
+      // A small window is shown a whole number of times larger, pixels kept sharp.
+      const int k = std::clamp(std::min(room.width() / pm.width(), room.height() / pm.height()), 1, 3);
+      if (k > 1)
+        pm = pm.scaled(pm.size() * k, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
     lbPreview->setPixmap(pm);
   } catch (const std::exception &e) {
     LogFailure("UpdatePreview", e);
