@@ -119,6 +119,12 @@ int main(int argc, char *argv[]) {
                                  DefaultFolderSources(QCoreApplication::applicationDirPath()), out, err);
   }
   const QString sDisplayNote = ChooseDisplayPlatform();
+  // The desktop windows repaint a few small cells every second. Through shared
+  // memory every such repaint of every window waits for the X server's
+  // completion event, which wakes the program twice per window and second;
+  // through the connection it does not. (An explicit setting stays.)
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+    qputenv("QT_XCB_NO_MITSHM", "1");
   QApplication::setOrganizationName(QStringLiteral("Marrowvane"));
   QApplication::setApplicationName(QStringLiteral("Quorvant"));
   TGuardedApplication<QApplication> app(argc, argv);
