@@ -6,7 +6,9 @@
 #include "app/ui/services.h"
 #include "core/log.h"
 #include "floating/ui/countdownform.h"
-#include "floating/ui/fontbgcolor.h"
+#include "floating/ui/layoutedit.h"
+#include "floating/ui/skinfontselect.h"
+#include "floating/ui/skinselect.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -28,6 +30,18 @@ void LogFailure(const char *sMethod, const std::exception &e) {
                QString::fromUtf8(e.what()),
            ltLevel0, ltDontShowMessage);
 }
+
+// The preview the layout editor works on: the window's section and defaults.
+class TCountdownPreview : public TformCountdownForm {
+public:
+  explicit TCountdownPreview(const TformCountdownForm &Of) : Of(Of) { bBuilt = true; }
+  QString GetFloatingWindowName() const override { return Of.GetFloatingWindowName(); }
+  QString GetFloatingFormTitle() const override { return Of.GetFloatingFormTitle(); }
+  int GetDefaultTitleType() const override { return Of.GetDefaultTitleType(); }
+
+private:
+  const TformCountdownForm &Of;
+};
 
 } // namespace
 
@@ -55,17 +69,17 @@ TframeCountdownPage::TframeCountdownPage(QWidget *parent) : TCommonForm(parent) 
   left->addLayout(look);
   rbSkin = new QRadioButton(this);
   cbSkin = new QComboBox(this);
+  btSelectSkin = new QPushButton(this);
   rbFont = new QRadioButton(this);
-  btNumbersFont = new QPushButton(this);
-  btTextFont = new QPushButton(this);
+  btSelectFont = new QPushButton(this);
   auto *lookGroup = new QButtonGroup(this);
   lookGroup->addButton(rbSkin);
   lookGroup->addButton(rbFont);
   look->addWidget(rbSkin, 0, 0);
-  look->addWidget(cbSkin, 0, 1, 1, 2);
+  look->addWidget(cbSkin, 0, 1);
+  look->addWidget(btSelectSkin, 0, 2);
   look->addWidget(rbFont, 1, 0);
-  look->addWidget(btNumbersFont, 1, 1);
-  look->addWidget(btTextFont, 1, 2);
+  look->addWidget(btSelectFont, 1, 1, 1, 2);
   cbEffect = new QCheckBox(this);
   cbEffectList = new QComboBox(this);
   look->addWidget(cbEffect, 2, 0);
@@ -93,7 +107,12 @@ TframeCountdownPage::TframeCountdownPage(QWidget *parent) : TCommonForm(parent) 
   format->addWidget(rbPredefined);
   format->addWidget(cbFormat, 1);
   right->addLayout(format);
-  right->addWidget(rbCustom);
+  auto *custom = new QHBoxLayout;
+  btEditLayout = new QPushButton(this);
+  custom->addWidget(rbCustom);
+  custom->addWidget(btEditLayout);
+  custom->addStretch(1);
+  right->addLayout(custom);
   cbShowTitle = new QCheckBox(this);
   cbShowCaptions = new QCheckBox(this);
   right->addWidget(cbShowTitle);
@@ -130,8 +149,9 @@ TframeCountdownPage::TframeCountdownPage(QWidget *parent) : TCommonForm(parent) 
   for (QComboBox *c : {cbSkin, cbEffectList, cbFormat})
     connect(c, &QComboBox::currentIndexChanged, this, &TframeCountdownPage::Changed);
   connect(edTitle, &QLineEdit::textEdited, this, &TframeCountdownPage::Changed);
-  connect(btNumbersFont, &QPushButton::clicked, this, &TframeCountdownPage::SelectNumbersFont);
-  connect(btTextFont, &QPushButton::clicked, this, &TframeCountdownPage::SelectTextFont);
+  connect(btSelectSkin, &QPushButton::clicked, this, &TframeCountdownPage::SelectSkinClick);
+  connect(btSelectFont, &QPushButton::clicked, this, &TframeCountdownPage::SelectFont);
+  connect(btEditLayout, &QPushButton::clicked, this, &TframeCountdownPage::EditLayout);
   connect(btBorderColor, &QPushButton::clicked, this, &TframeCountdownPage::SelectBorderColor);
   Translate();
 }
@@ -140,20 +160,21 @@ void TframeCountdownPage::Translate() {
   cbShowCountdown->setText(Tr(4314, QStringLiteral("Show &countdown")));
   rbSkin->setText(Tr(4315, QStringLiteral("S&kin")));
   rbFont->setText(Tr(4316, QStringLiteral("F&ont")));
-  btNumbersFont->setText(Tr(4317, QStringLiteral("&Digits font...")));
-  btTextFont->setText(Tr(4318, QStringLiteral("&Text font...")));
+  btSelectSkin->setText(Tr(4334, QStringLiteral("Select ski&n...")));
+  btSelectFont->setText(Tr(4317, QStringLiteral("Select &font...")));
+  btEditLayout->setText(Tr(4318, QStringLiteral("Edit &layout...")));
   cbEffect->setText(Tr(4319, QStringLiteral("&Effect")));
   cbShowBorder->setText(Tr(4320, QStringLiteral("Show &border")));
-  btBorderColor->setText(Tr(4321, QStringLiteral("Select border co&lor...")));
+  btBorderColor->setText(Tr(4321, QStringLiteral("Select bor&der color...")));
   cbSkinRandom->setText(Tr(4322, QStringLiteral("Change skin &randomly on execute")));
   cbStopOnZero->setText(Tr(4323, QStringLiteral("Stop counting on &zero")));
-  cbTransparent->setText(Tr(4324, QStringLiteral("Transparent bac&kground")));
+  cbTransparent->setText(Tr(4324, QStringLiteral("Transparent back&ground")));
   rbPredefined->setText(Tr(4325, QStringLiteral("&Predefined")));
   rbCustom->setText(Tr(4326, QStringLiteral("C&ustom")));
   cbShowTitle->setText(Tr(4327, QStringLiteral("Show t&itle")));
   cbShowCaptions->setText(Tr(4328, QStringLiteral("Show c&aptions")));
   cbShowCaptions->setToolTip(Tr(4329, QStringLiteral("Show captions (year, months, day, hour, min, sec)")));
-  rbTitleOwn->setText(Tr(4330, QStringLiteral("De&fine countdown title")));
+  rbTitleOwn->setText(Tr(4330, QStringLiteral("Define countdown &title")));
   rbTitleAuto->setText(Window ? Window->AutoTitleToString()
                               : Tr(619, QStringLiteral("Use reminder message as countdown title")));
   edTitle->setAccessibleName(Tr(4331, QStringLiteral("Title")));
@@ -293,8 +314,9 @@ void TframeCountdownPage::UpdateEnabling() {
     return;
   cbSkin->setEnabled(rbSkin->isChecked());
   cbSkinRandom->setEnabled(rbSkin->isChecked());
-  btNumbersFont->setEnabled(rbFont->isChecked());
-  btTextFont->setEnabled(rbFont->isChecked());
+  btSelectSkin->setEnabled(rbSkin->isChecked());
+  btSelectFont->setEnabled(rbFont->isChecked());
+  btEditLayout->setEnabled(rbCustom->isChecked());
   cbEffectList->setEnabled(cbEffect->isChecked());
   btBorderColor->setEnabled(cbShowBorder->isChecked());
   cbFormat->setEnabled(rbPredefined->isChecked());
@@ -339,63 +361,66 @@ void TframeCountdownPage::UpdatePreview() {
 
 // --- choosers -------------------------------------------------------------------------------
 
-void TframeCountdownPage::SelectNumbersFont() {
+void TframeCountdownPage::SelectSkinClick() {
   if (!Window)
     return;
   try {
-    TSkinnedLayout &l = Window->Layout;
-    QFont f(l.sNumbersFont);
-    f.setBold(l.bNumbersFontBold);
-    f.setItalic(l.bNumbersFontItalic);
-    f.setUnderline(l.bNumbersFontUnderline);
-    f.setStrikeOut(l.bNumbersFontStrikeOut);
-    quint32 iColor = quint32(l.iNumbersFontColor), iBack = quint32(l.iNumbersBackGroundColor);
-    int iAlignment = 0;
-    if (SelectFontBgColor(f, iColor, iBack, true, iAlignment, this) != TDialogChoice::Confirmed)
-      return;
-    l.sNumbersFont = f.family();
-    l.bNumbersFontBold = f.bold();
-    l.bNumbersFontItalic = f.italic();
-    l.bNumbersFontUnderline = f.underline();
-    l.bNumbersFontStrikeOut = f.strikeOut();
-    l.iNumbersFontColor = int(iColor);
-    l.iNumbersBackGroundColor = int(iBack);
-    Window->LoadPaint();
-    UpdatePreview();
-    if (OnChanged)
-      OnChanged();
+    const QString sSkin = SelectSkin(cbSkin->currentData().toString(), this);
+    int i = cbSkin->findData(sSkin, Qt::UserRole, Qt::MatchFixedString);
+    if (i < 0) {
+      cbSkin->addItem(sSkin, sSkin);
+      i = cbSkin->count() - 1;
+    }
+    cbSkin->setCurrentIndex(i); // the change reaches the window like a choice in the list
   } catch (const std::exception &e) {
-    LogFailure("SelectNumbersFont", e);
+    LogFailure("SelectSkinClick", e);
   }
 }
 
-void TframeCountdownPage::SelectTextFont() {
+void TframeCountdownPage::SelectFont() {
   if (!Window)
     return;
   try {
     TSkinnedLayout &l = Window->Layout;
-    QFont f(l.sTextFont);
-    f.setBold(l.bTextFontBold);
-    f.setItalic(l.bTextFontItalic);
-    f.setUnderline(l.bTextFontUnderline);
-    f.setStrikeOut(l.bTextFontStrikeOut);
-    quint32 iColor = quint32(l.iTextFontColor), iBack = quint32(l.iTextBackGroundColor);
-    int iAlignment = 0;
-    if (SelectFontBgColor(f, iColor, iBack, true, iAlignment, this) != TDialogChoice::Confirmed)
+    TSkinFont text = SkinTextFont(l), numbers = SkinNumbersFont(l);
+    bool bCompatible = l.bUseCompatibleFont;
+    if (SelectSkinFont(text, bCompatible, numbers, this) != TDialogChoice::Confirmed)
       return;
-    l.sTextFont = f.family();
-    l.bTextFontBold = f.bold();
-    l.bTextFontItalic = f.italic();
-    l.bTextFontUnderline = f.underline();
-    l.bTextFontStrikeOut = f.strikeOut();
-    l.iTextFontColor = int(iColor);
-    l.iTextBackGroundColor = int(iBack);
+    SetSkinTextFont(l, text);
+    SetSkinNumbersFont(l, numbers);
+    l.bUseCompatibleFont = bCompatible;
     Window->LoadPaint();
     UpdatePreview();
     if (OnChanged)
       OnChanged();
   } catch (const std::exception &e) {
-    LogFailure("SelectTextFont", e);
+    LogFailure("SelectFont", e);
+  }
+}
+
+void TframeCountdownPage::EditLayout() {
+  if (!Window)
+    return;
+  try {
+    if (formGlobal)
+      TformGlobal::CreateFolderIfNotExists(formGlobal->GetTmpPath());
+    // An edited layout is the window's own.
+    Window->Layout.bLayoutPredefined = false;
+    Window->SaveToTmp();
+    TCountdownPreview preview(*Window);
+    preview.InitFloatingFormImageSubstance(Window->iParentID, Window->sIniFile, true);
+    preview.LoadFromTmp();
+    preview.LoadPaint();
+    if (EditFloatingFormLayout(&preview, 1, this)) {
+      Window->LoadFromTmp();
+      Window->LoadPaint();
+      Show(Window, cbShowCountdown->isChecked());
+      if (OnChanged)
+        OnChanged();
+    }
+    Window->DeleteFromTmp();
+  } catch (const std::exception &e) {
+    LogFailure("EditLayout", e);
   }
 }
 

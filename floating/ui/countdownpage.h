@@ -49,9 +49,9 @@ public:
   QCheckBox *cbShowCountdown = nullptr;
   QRadioButton *rbSkin = nullptr;
   QComboBox *cbSkin = nullptr;
+  QPushButton *btSelectSkin = nullptr;
   QRadioButton *rbFont = nullptr;
-  QPushButton *btNumbersFont = nullptr;
-  QPushButton *btTextFont = nullptr;
+  QPushButton *btSelectFont = nullptr;
   QCheckBox *cbEffect = nullptr;
   QComboBox *cbEffectList = nullptr;
   QCheckBox *cbShowBorder = nullptr;
@@ -62,6 +62,7 @@ public:
   QRadioButton *rbPredefined = nullptr;
   QComboBox *cbFormat = nullptr;
   QRadioButton *rbCustom = nullptr;
+  QPushButton *btEditLayout = nullptr;
   QCheckBox *cbShowTitle = nullptr;
   QCheckBox *cbShowCaptions = nullptr;
   QRadioButton *rbTitleAuto = nullptr;
@@ -69,10 +70,14 @@ public:
   QLineEdit *edTitle = nullptr;
   QLabel *lbPreview = nullptr;
 
-  // The font choosers and the border colour (each writes the window at once).
-  void SelectNumbersFont();
-  void SelectTextFont();
+  // The skin and font choosers, the border colour and the layout editor
+  // (each writes the window at once).
+  void SelectSkinClick();
+  void SelectFont();
   void SelectBorderColor();
+  // The layout editor on a preview made from the temporary file; on OK the
+  // window takes the new layout (a custom one).
+  void EditLayout();
 
 private:
   void Changed();

@@ -8,6 +8,7 @@
 #include "floating/ui/countdownform.h"
 #include "floating/ui/countdownpage.h"
 #include "floating/ui/floatingregistry.h"
+#include "floating/ui/layoutedit.h"
 #include "floating/ui/sticklist.h"
 #include "objects/reminder/reminder.h"
 #include "objects/reminder/ui/reminderedit.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -364,6 +366,49 @@ TEST_F(CountdownForm, EditorPageWorksOnACopy) {
   EXPECT_EQ(second.CountdownCopy->GetTitlePos(), -1);
   second.btOK->click();
   EXPECT_FALSE(Section(QStringLiteral("cd_%1").arg(iID)).contains(kCaption));
+}
+
+// "Edit layout" runs the layout editor on a preview of the copy; on OK the
+// copy takes the new layout, on Cancel nothing changes, and the temporary
+// file keeps nothing of it either way.
+TEST_F(CountdownForm, EditLayoutGoesThroughTheLayoutEditor) {
+  ASSERT_TRUE(QDir().mkpath(formGlobal->GetTmpPath()));
+  TformReminderFloatingForm copy;
+  copy.InitWorkingCopy(9, sFile);
+  TframeCountdownPage page;
+  page.Show(&copy, true);
+  int iReads = 0;
+  page.OnChanged = [&] {
+    bool b = false;
+    page.Read(b);
+    ++iReads;
+  };
+  EXPECT_FALSE(page.btEditLayout->isEnabled());
+  page.rbCustom->click();
+  ASSERT_TRUE(page.btEditLayout->isEnabled());
+  EXPECT_FALSE(copy.Layout.bLayoutPredefined);
+  const QStringList before = copy.Layout.slLoaded;
+  qvtest::OnModal<TformFloatingFormViewEdit>([](TformFloatingFormViewEdit *d) {
+    d->AddFromPalette(QStringLiteral("group"));
+    d->reject();
+  });
+  page.btEditLayout->click();
+  EXPECT_EQ(copy.Layout.slLoaded, before);
+
+  qvtest::OnModal<TformFloatingFormViewEdit>([](TformFloatingFormViewEdit *d) {
+    d->AddFromPalette(QStringLiteral("group"));
+    d->AddFromPalette(QStringLiteral("S"));
+    d->btOK->click();
+  });
+  const int iReadsBefore = iReads;
+  page.btEditLayout->click();
+  EXPECT_GT(iReads, iReadsBefore);
+  // The new row goes in at the top.
+  EXPECT_EQ(copy.Layout.slLoaded, QStringList{QStringLiteral("<group_type=\"data\"><type=\"S\">")} + before);
+  EXPECT_FALSE(copy.Layout.bLayoutPredefined);
+  EXPECT_TRUE(page.rbCustom->isChecked());
+  EXPECT_FALSE(copy.isVisible());
+  EXPECT_FALSE(TMemIniFile(formGlobal->GetTmpFilePath()).SectionExists(QStringLiteral("cd_9")));
 }
 
 // Font mode: the digits are drawn in the digits font's colour on its
