@@ -12,9 +12,11 @@
 #include "app/ui/mainwindow.h"
 #include "app/ui/services.h"
 #include "app/ui/singleinstance.h"
+#include "floating/ui/floatingregistry.h"
 #include "floating/ui/sticklist.h"
 #include "maintenance/maintenancecommand.h"
 #include "maintenance/ui/maintenanceactions.h"
+#include "objects/reminder/ui/reminderfloating.h"
 #include "objects/reminder/ui/reminderhost_ui.h"
 #include "objects/objectregistry.h"
 #include "objects/reminder/ui/reminderkind.h"
@@ -72,6 +74,7 @@ struct TDesktopParts {
       if (TformMainControlCenter *center = TformMainControlCenter::Instance())
         center->RunScript(sScript, iObjectID, bCalledManual);
     };
+    ReminderHost.CountdownWindowFactory = [](TReminder &) { return new TformReminderFloatingForm(); };
     SetReminderHost(&ReminderHost);
   }
   ~TDesktopParts() {
@@ -116,6 +119,12 @@ int main(int argc, char *argv[]) {
                                  DefaultFolderSources(QCoreApplication::applicationDirPath()), out, err);
   }
   const QString sDisplayNote = ChooseDisplayPlatform();
+  // The desktop windows repaint a few small cells every second. Through shared
+  // memory every such repaint of every window waits for the X server's
+  // completion event, which wakes the program twice per window and second;
+  // through the connection it does not. (An explicit setting stays.)
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+    qputenv("QT_XCB_NO_MITSHM", "1");
   QApplication::setOrganizationName(QStringLiteral("Marrowvane"));
   QApplication::setApplicationName(QStringLiteral("Quorvant"));
   TGuardedApplication<QApplication> app(argc, argv);
@@ -173,6 +182,8 @@ int main(int argc, char *argv[]) {
   hooks.ShowQuickTask = ShowQuickTask;
   hooks.QueryEndSession = MainControlCenterQueryEndSession;
   hooks.LoggedOn = WakeAllRegistries;
+  // Floating windows shown again after the program hid them show the time of now.
+  TFloatingRegistry::Instance().SetOnRestored(WakeAllRegistries);
   hooks.SynchronizeTime = [] { ShowSynchronizeTime(); };
   TMaintenance maintenance;
   maintenance.InstallHooks(hooks);

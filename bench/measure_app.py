@@ -4,7 +4,7 @@
 
     python3 bench/measure_app.py build-release/quorvant [--start-count 1000]
         [--idle-count 1000] [--idle-seconds 60] [--runs 3] [--countdowns 0]
-        [--order-offset 0]
+        [--countdown-effect] [--order-offset 0]
 
 It writes a data folder with N reminders (one or two rules each, of different
 kinds, none due while it measures) and reports:
@@ -21,8 +21,11 @@ kinds, none due while it measures) and reports:
     Main Window on the reminder page, which the option "TaskbarButton" opens
     at start).
 Targets: tray under 1 s; idle with the list hidden under 0.2 % of one core and
-under 0.2 wake-ups a second, with the list shown under 0.5 %. Python standard
-library only.
+under 0.2 wake-ups a second, with the list shown under 0.5 %. With
+--countdowns N the first N reminders show their countdown windows (in a grid,
+built-in skin, a second counting down in each); --countdown-effect animates
+their digit changes (effect 10, eleven 30 ms steps after each second).
+--runs 0 measures only the idle runs. Python standard library only.
 """
 
 import argparse
@@ -72,7 +75,15 @@ def rule_section(rule_id, parent_id, kind, now):
     return [f"[r_{rule_id}]"] + [f"{k}={v}" for k, v in keys]
 
 
-def reminder_file(n, countdowns=0, order_offset=0):
+def countdown_section(rid, effect):
+    """The countdown window of reminder rid: its place in a grid of windows
+    (default layout, 173 x 33 with its border), with or without animation."""
+    col, row = (rid - 1) % 5, (rid - 1) // 5
+    return [f"[cd_{rid}]", f"Left={20 + col * 200}", f"Top={60 + row * 60}",
+            f"EffectActive={1 if effect else 0}", "Effect=10"]
+
+
+def reminder_file(n, countdowns=0, order_offset=0, effect=False):
     now = datetime.datetime.now()
     lines = []
     for rid in range(1, n + 1):
@@ -89,10 +100,12 @@ def reminder_file(n, countdowns=0, order_offset=0):
         lines += rule_section(2 * rid - 1, rid, rid, now)
         if two:
             lines += rule_section(2 * rid, rid, rid + 2, now)
+        if rid <= countdowns:
+            lines += countdown_section(rid, effect)
     return "\r\n".join(lines) + "\r\n"
 
 
-def make_data(root, name, n, countdowns=0, order_offset=0, shown=False):
+def make_data(root, name, n, countdowns=0, order_offset=0, shown=False, effect=False):
     data = os.path.join(root, name)
     os.makedirs(data, exist_ok=True)
     with open(os.path.join(data, "qv.ini"), "w", newline="") as f:
@@ -101,7 +114,7 @@ def make_data(root, name, n, countdowns=0, order_offset=0, shown=False):
         f.write("[options]\r\nLogLevel=3\r\n" +
                 ("TaskbarButton=1\r\n" if shown else ""))
     with open(os.path.join(data, "reminder.ini"), "w", newline="") as f:
-        f.write(reminder_file(n, countdowns, order_offset))
+        f.write(reminder_file(n, countdowns, order_offset, effect))
     return data
 
 
@@ -142,15 +155,19 @@ def cpu_ticks(pid):
     return int(fields[11]) + int(fields[12])  # utime, stime
 
 
-def switches(pid):
-    """Context switches per thread: {tid: (name, voluntary + involuntary)}."""
+def switches(pid, voluntary_only=False):
+    """Context switches per thread: {tid: (name, voluntary + involuntary)}, or
+    the voluntary ones only (the thread went to sleep and was woken; the
+    involuntary ones are preemptions, which depend on the machine's load)."""
     out = {}
+    keys = ("voluntary_ctxt_switches:",) if voluntary_only else (
+        "voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")
     for status in glob.glob(f"/proc/{pid}/task/*/status"):
         name, total = "?", 0
         for line in read(status).splitlines():
             if line.startswith("Name:"):
                 name = line.split(None, 1)[1] if len(line.split()) > 1 else "?"
-            elif line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")):
+            elif line.startswith(keys):
                 total += int(line.split()[1])
         out[status.split("/")[-2]] = (name, total)
     return out
@@ -199,8 +216,11 @@ def measure_idle(d, exe, data, seconds, shown=False):
     time.sleep(5)  # start-up work settles
     logs = lambda: sum(os.path.getsize(p) for p in glob.glob(os.path.join(data, "Log", "*")))
     c0, s0, t0, l0 = cpu_ticks(app.pid), switches(app.pid), time.monotonic(), logs()
+    v0 = switches(app.pid, True)
     time.sleep(seconds)
     c1, s1, t1, l1 = cpu_ticks(app.pid), switches(app.pid), time.monotonic(), logs()
+    v1 = switches(app.pid, True)
+    voluntary = sum(count - v0.get(tid, (name, 0))[1] for tid, (name, count) in v1.items()) / (t1 - t0)
     rss = vm_rss_kib(app.pid)
     loaded = list_loaded(data)
     loaded = loaded[1] if loaded else None
@@ -215,7 +235,7 @@ def measure_idle(d, exe, data, seconds, shown=False):
             per_thread.append((delta / span, name, tid))
     per_thread.sort(reverse=True)
     cpu = (c1 - c0) / CLK_TCK / span * 100.0
-    return cpu, total / span, per_thread, rss, loaded, (l1 - l0) / span
+    return cpu, total / span, per_thread, rss, loaded, (l1 - l0) / span, voluntary
 
 
 def main():
@@ -226,7 +246,9 @@ def main():
     ap.add_argument("--idle-seconds", type=float, default=60)
     ap.add_argument("--countdowns", type=int, default=0,
                     help="reminders (of the first ones) with their countdown window on")
-    ap.add_argument("--runs", type=int, default=3, help="start-ups to take the median of")
+    ap.add_argument("--countdown-effect", action="store_true",
+                    help="the countdown windows animate their digit changes")
+    ap.add_argument("--runs", type=int, default=3, help="start-ups to take the median of (0: none)")
     ap.add_argument("--order-offset", type=int, default=0,
                     help="added to every stored order id of the start-up file, so that the list "
                          "renumbers every row at start (1: as after the first reminder was removed)")
@@ -234,45 +256,54 @@ def main():
     exe = os.path.abspath(args.exe)
 
     with Desktop() as d:
-        starts = []
+        starts, size, loaded = [], 0, None
         for run in range(args.runs):  # a fresh data folder (and log) for each start
             start_data = make_data(d.root, f"start{run}", args.start_count, args.countdowns,
                                    args.order_offset)
             size = os.path.getsize(os.path.join(start_data, "reminder.ini"))
             starts.append(measure_start(d, exe, start_data, args.start_count))
-        tray = statistics.median(s[0] for s in starts)
-        rss = statistics.median(s[1] for s in starts)
         list_times = [s[2] for s in starts if s[2] is not None]
-        loaded = starts[-1][3]
+        if starts:
+            loaded = starts[-1][3]
 
-        idle_data = make_data(d.root, "idle", args.idle_count, args.countdowns)
-        cpu, wakeups, per_thread, idle_rss, idle_loaded, log_rate = measure_idle(
+        idle_data = make_data(d.root, "idle", args.idle_count, args.countdowns, effect=args.countdown_effect)
+        cpu, wakeups, per_thread, idle_rss, idle_loaded, log_rate, voluntary = measure_idle(
             d, exe, idle_data, args.idle_seconds)
-        shown_data = make_data(d.root, "shown", args.idle_count, args.countdowns, shown=True)
-        s_cpu, s_wakeups, s_per_thread, _, _, _ = measure_idle(
+        shown_data = make_data(d.root, "shown", args.idle_count, args.countdowns, shown=True,
+                               effect=args.countdown_effect)
+        s_cpu, s_wakeups, s_per_thread, _, _, _, s_voluntary = measure_idle(
             d, exe, shown_data, args.idle_seconds, shown=True)
 
     print(f"quorvant: {exe}")
     print(f"reminder list: {'loaded ' + loaded if loaded else 'NOT loaded (no LoadList line in the log)'}"
           f" / idle run: {idle_loaded or 'NOT loaded'}")
+    if args.countdowns:
+        print(f"countdown windows shown: {min(args.countdowns, args.idle_count)}, "
+              f"animation {'on' if args.countdown_effect else 'off'}")
     print()
     print(f"| measure | reminders | value | target |")
     print(f"|---|---|---|---|")
-    print(f"| start to tray icon (median of {args.runs}: "
-          f"{', '.join(f'{s[0]:.3f}' for s in starts)}) | {args.start_count} | {tray:.3f} s | < 1 s |")
-    if list_times:
-        print(f"| start to the list's load logged (median: "
-              f"{', '.join(f'{t:.3f}' for t in list_times)}) | {args.start_count} | "
-              f"{statistics.median(list_times):.3f} s | < 1 s |")
-    print(f"| resident memory 3 s after the list loaded | {args.start_count} | {rss / 1024:.1f} MiB | - |")
+    if starts:
+        tray = statistics.median(s[0] for s in starts)
+        rss = statistics.median(s[1] for s in starts)
+        print(f"| start to tray icon (median of {args.runs}: "
+              f"{', '.join(f'{s[0]:.3f}' for s in starts)}) | {args.start_count} | {tray:.3f} s | < 1 s |")
+        if list_times:
+            print(f"| start to the list's load logged (median: "
+                  f"{', '.join(f'{t:.3f}' for t in list_times)}) | {args.start_count} | "
+                  f"{statistics.median(list_times):.3f} s | < 1 s |")
+        print(f"| resident memory 3 s after the list loaded | {args.start_count} | {rss / 1024:.1f} MiB | - |")
     print(f"| CPU while idle, list hidden ({args.idle_seconds:.0f} s) | {args.idle_count} | {cpu:.3f} % of one core | < 0.2 % |")
     print(f"| wake-ups while idle, list hidden (context switches, all threads) | {args.idle_count} | {wakeups:.2f} /s | < 0.2 /s |")
+    print(f"| of them voluntary (the program slept and was woken), list hidden | {args.idle_count} | {voluntary:.2f} /s | - |")
     print(f"| CPU while idle, list shown ({args.idle_seconds:.0f} s) | {args.idle_count} | {s_cpu:.3f} % of one core | < 0.5 % |")
     print(f"| wake-ups while idle, list shown (context switches, all threads) | {args.idle_count} | {s_wakeups:.2f} /s | - |")
+    print(f"| of them voluntary, list shown | {args.idle_count} | {s_voluntary:.2f} /s | - |")
     print(f"| resident memory after the idle run | {args.idle_count} | {idle_rss / 1024:.1f} MiB | - |")
     print()
-    print(f"reminder.ini with {args.start_count} reminders: {size / 1024:.0f} KiB; "
-          f"log written while idle: {log_rate:.0f} bytes/s (LogLevel=3)")
+    if starts:
+        print(f"reminder.ini with {args.start_count} reminders: {size / 1024:.0f} KiB")
+    print(f"log written while idle: {log_rate:.0f} bytes/s (LogLevel=3)")
     print("wake-ups by thread, list hidden (/s):",
           ", ".join(f"{name}[{tid}] {rate:.2f}" for rate, name, tid in per_thread))
     print("wake-ups by thread, list shown (/s):",

@@ -5,6 +5,7 @@
 #include "core/datetime.h"
 #include "core/log.h"
 #include "platform/floatingwindow.h"
+#include "floating/ui/floatingregistry.h"
 #include "floating/ui/sticklist.h"
 #include "settings/optionsdata.h"
 
@@ -252,7 +253,7 @@ void TformFloatingFormImageSubstance::DisplayData() {
     }
     slPaint = texts;
     FlushDirty();
-    if (!isVisible() && bFormVisible && !bPreview) {
+    if (!isVisible() && bFormVisible && !bPreview && TFloatingRegistry::Instance().MayShow(this)) {
       show();
       MoveFormInDesktop();
     }
@@ -282,7 +283,12 @@ void TformFloatingFormImageSubstance::FlushDirty() {
 void TformFloatingFormImageSubstance::paintEvent(QPaintEvent *e) {
   QPainter p(this);
   const int o = GetFormBorder() / 2;
-  p.drawImage(e->rect().topLeft(), ImageOut, e->rect().translated(-o, -o));
+  // Row by row: the toolkit hands a blit of several rows to its thread pool,
+  // which would wake two more threads for every repaint of every window;
+  // single rows are copied on this thread.
+  const QRect src = e->rect().translated(-o, -o).intersected(ImageOut.rect());
+  for (int y = src.top(); y <= src.bottom(); ++y)
+    p.drawImage(QPoint(src.left() + o, y + o), ImageOut, QRect(src.left(), y, src.width(), 1));
   if (Sizes.bBorder) {
     p.setPen(ValueToColor(iBorderColor));
     p.drawRect(0, 0, width() - 1, height() - 1);

@@ -73,6 +73,9 @@ void TFloatingRegistry::ShowHideFloatingForms(bool bShow) {
     SetFormVisible(form.data(), bShow);
     form->setVisible(bShow);
   }
+  // The windows were not refreshed while hidden.
+  if (bShow && fOnRestored)
+    fOnRestored();
 }
 
 bool TFloatingRegistry::AnyFormVisible() const {

@@ -37,6 +37,12 @@ public:
 
   // Called after a window was added or removed (the tray icon depends on it).
   void SetOnChanged(std::function<void()> f) { fOnChanged = std::move(f); }
+  // Called after ShowHideFloatingForms showed the windows again (their
+  // objects refresh them then).
+  void SetOnRestored(std::function<void()> f) { fOnRestored = std::move(f); }
+  // Whether a window may show itself: not while the program hides its
+  // windows (a window not registered yet may).
+  bool MayShow(const QWidget *form) const { return !Contains(form) || IsFormVisible(form); }
   // Forgets every window (tests).
   void Clear();
 
@@ -52,4 +58,5 @@ private:
 
   QList<TEntry> entries;
   std::function<void()> fOnChanged;
+  std::function<void()> fOnRestored;
 };

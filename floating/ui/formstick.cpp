@@ -3,6 +3,7 @@
 #include "app/global.h"
 #include "core/inifile.h"
 #include "core/log.h"
+#include "floating/ui/floatingregistry.h"
 #include "floating/ui/sticklist.h"
 #include "platform/floatingwindow.h"
 #include "settings/optionsdata.h"
@@ -32,6 +33,7 @@ TformFormStick::TformFormStick(QWidget *parent)
 TformFormStick::~TformFormStick() {
   if (!bIgnor)
     TformStickList::Instance().DeleteForm(this);
+  TFloatingRegistry::Instance().DeleteForm(this);
 }
 
 void TformFormStick::GetFormMinSize(QPoint &pLineMin, QPoint &pZoomMin) {
@@ -278,8 +280,12 @@ void TformFloatingForm::showEvent(QShowEvent *e) {
              .arg(y()));
   move(iLeft, iTop);
   TformFormStick::showEvent(e);
-  if (!bIgnor)
+  if (!bIgnor) {
     TformStickList::Instance().AddForm(this);
+    // The program's list of desktop windows (hide and restore all, back onto
+    // the desktop after a change of the monitors).
+    TFloatingRegistry::Instance().AddForm(this, [this] { MoveFormInDesktop(); });
+  }
 }
 
 // --- options ------------------------------------------------------------------------------------

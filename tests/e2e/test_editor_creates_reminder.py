@@ -131,7 +131,8 @@ class EditorCreatesReminder(DesktopTest):
         wait_for(lambda: not self.windows(EDITOR), 15, what="the editor to close")
 
         sections = ini_sections(read(os.path.join(d.user_data, "reminder.ini")))
-        self.assertEqual(sorted(sections), ["1", "2", "action_2", "r_1", "r_2"], sections)
+        # The new reminder's countdown window look ("cd_2") is saved with it.
+        self.assertEqual(sorted(sections), ["1", "2", "action_2", "cd_2", "r_1", "r_2"], sections)
         reminder, rule = sections["2"], sections["r_2"]
         self.assertEqual(reminder["ReminderMessage"], MESSAGE)
         self.assertEqual(reminder["ReminderMessageActive"], "1")

@@ -5,10 +5,12 @@
 #include "core/inifile.h"
 #include "core/log.h"
 #include "core/resourcestrings.h"
+#include "floating/ui/countdownpage.h"
 #include "objects/reminder/ui/actionedit.h"
 #include "objects/reminder/ui/beforeafter.h"
 #include "objects/reminder/ui/message.h"
 #include "objects/reminder/ui/messageedit.h"
+#include "objects/reminder/ui/reminderfloating.h"
 #include "schedule/ui/nextrun.h"
 
 #include <QCheckBox>
@@ -27,6 +29,11 @@ TformReminderEdit::TformReminderEdit(QWidget *parent) : TformObjectEdit(parent) 
   page->addWidget(frRule);
   frAlerts = new TframeAlerts(tsReminder);
   page->addWidget(frAlerts, 1);
+  tsCountdown = new QWidget(pcMain);
+  pcMain->addTab(tsCountdown, QString());
+  frCountdown = new TframeCountdownPage(tsCountdown);
+  (new QVBoxLayout(tsCountdown))->addWidget(frCountdown);
+  frCountdown->OnChanged = [this] { SaveCache(); };
   cbEnableReminder = new QCheckBox(this);
   Content->addWidget(cbEnableReminder);
   // The keyboard goes through the page, the reminder's switch, then the buttons.
@@ -94,6 +101,7 @@ void TformReminderEdit::Translate() {
   TformObjectEdit::Translate();
   setWindowTitle(Tr(3200, QStringLiteral("Reminder Settings")));
   pcMain->setTabText(pcMain->indexOf(tsReminder), Tr(3201, QStringLiteral("Reminder")));
+  pcMain->setTabText(pcMain->indexOf(tsCountdown), Tr(4313, QStringLiteral("Countdown")));
   cbEnableReminder->setText(Tr(3241, QStringLiteral("&Enable reminder")));
 }
 
@@ -110,9 +118,12 @@ void TformReminderEdit::Init(TReminder *A_Reminder, int iMode) {
     TUpdateGuard loading(bLoading);
     try {
       Working.Load(A_Reminder);
-      // Copies of the live windows' settings are not edited here: the copy keeps
-      // none, so that its save leaves their sections alone.
+      // The copy's countdown window is edited on the page "Countdown" and saved
+      // with the copy; it is never shown and never sticks to others.
       Reminder->DestroyCountDown();
+      CountdownCopy = new TformReminderFloatingForm();
+      CountdownCopy->InitWorkingCopy(Reminder->iObjectID, Reminder->sIniFile);
+      Reminder->FloatingForm = CountdownCopy;
       Reminder->DestroyMessage();
       Reminder->CreateAction();
       // The message window's look goes through the editors' temporary file.
@@ -127,8 +138,7 @@ void TformReminderEdit::Init(TReminder *A_Reminder, int iMode) {
                         [&r] { return r.Add(); },
                         [&r](int iIndex) { return r.Delete(iIndex) == TOpResult::Done; }});
       formBeforeAfter->Init(Reminder.get(), frRule->ReminderItemCurrent, 1);
-      pcMain->setCurrentWidget(tsReminder);
-      (void)iMode; // the countdown page comes with the skinned windows
+      pcMain->setCurrentWidget(iMode == 2 ? tsCountdown : tsReminder);
     } catch (const std::exception &e) {
       LogFailure("Init", e);
     }
@@ -159,6 +169,8 @@ void TformReminderEdit::ShowReminderItem() {
   try {
     cbEnableReminder->setChecked(Reminder->bObjectActive);
     frAlerts->Show(Alerts());
+    frCountdown->sSampleTitle = Reminder->slMessage.join(u' ');
+    frCountdown->Show(CountdownCopy, Reminder->bCountDownActive);
     frRule->ShowRule();
     UpdateEnabling();
   } catch (const std::exception &e) {
@@ -186,6 +198,8 @@ void TformReminderEdit::SaveCache(bool bForceChanged) {
       r.bRunActionActive = a.bRunActionActive;
       if (r.ReminderAction)
         r.ReminderAction->bRunActionActive = r.bRunActionActive;
+      frCountdown->sSampleTitle = r.slMessage.join(u' ');
+      frCountdown->Read(r.bCountDownActive);
     } catch (const std::exception &e) {
       LogFailure("SaveCache", e);
     }
@@ -282,6 +296,9 @@ bool TformReminderEdit::SaveData() {
     SaveCache();
     // The rules the user confirmed replace those that could not be read.
     Reminder->ReplaceUnreadRules();
+    // The live window may have been moved meanwhile: its place stays.
+    if (CountdownCopy)
+      CountdownCopy->TakeStoredPosition();
     if (Reminder->Save() != TOpResult::Done)
       return false;
     if (MessageCopy && bMessageLookEdited) {

@@ -16,6 +16,8 @@
 
 class QCheckBox;
 class QTabWidget;
+class TformReminderFloatingForm;
+class TframeCountdownPage;
 class TformMessage;
 class TformReminderEditBeforeAfter;
 
@@ -27,8 +29,7 @@ public:
   void Translate() override;
 
   // Loads the working copy of A_Reminder (from its file; defaults for id 0)
-  // and shows it. iMode 1 opens the page "Reminder", 2 "Countdown" (there is no
-  // countdown page yet: every mode opens "Reminder").
+  // and shows it. iMode 1 opens the page "Reminder", 2 "Countdown".
   void Init(TReminder *A_Reminder, int iMode);
 
   // --- the two update directions ---
@@ -72,6 +73,11 @@ public:
   TframeRuleEdit *frRule = nullptr;
   TframeAlerts *frAlerts = nullptr;
   QCheckBox *cbEnableReminder = nullptr;
+  // The page "Countdown": the look of the copy's countdown window.
+  QWidget *tsCountdown = nullptr;
+  TframeCountdownPage *frCountdown = nullptr;
+  // The copy's countdown window (owned by the copy), never shown.
+  TformReminderFloatingForm *CountdownCopy = nullptr;
 
 protected:
   void AfterApply() override;

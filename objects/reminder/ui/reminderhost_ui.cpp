@@ -2,6 +2,7 @@
 
 #include "app/global.h"
 #include "app/ui/services.h"
+#include "floating/ui/countdownform.h"
 #include "objects/reminder/ui/message.h"
 
 #include <QWidget>
@@ -19,6 +20,8 @@ TCountdownView *TReminderHostUI::CreateCountdownWindow(TReminder &Reminder) {
 void TReminderHostUI::FreeCountdownWindow(TCountdownView *Window) {
   if (!Window)
     return;
+  if (auto *countdown = dynamic_cast<TformCountdownForm *>(Window))
+    countdown->Detach(); // no request reaches the reminder any more
   if (auto *form = dynamic_cast<QWidget *>(Window)) {
     form->hide();
     form->deleteLater();
