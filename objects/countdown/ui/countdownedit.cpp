@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,10 +41,13 @@ TformCountdownEdit::TformCountdownEdit(QWidget *parent) : TformReminderEdit(pare
   pcMain->insertTab(0, tsCountdown, QString());
   auto *page = new QVBoxLayout(tsCountdown);
 
-  auto *title = new QFormLayout;
+  auto *title = new QHBoxLayout;
   page->addLayout(title);
+  lbTitle = new QLabel(tsCountdown);
   edTitle = new QLineEdit(tsCountdown);
-  title->addRow(QString(), edTitle);
+  lbTitle->setBuddy(edTitle);
+  title->addWidget(lbTitle);
+  title->addWidget(edTitle, 1);
   cbStopOnZero = new QCheckBox(tsCountdown);
   page->addWidget(cbStopOnZero);
 
@@ -202,9 +204,7 @@ void TformCountdownEdit::Translate() {
   pcMain->setTabText(pcMain->indexOf(tsCountdown), Tr(4431, QStringLiteral("Countdown")));
   pcMain->setTabText(pcMain->indexOf(tsReminder), Tr(4432, QStringLiteral("Advanced")));
   cbEnableReminder->setText(Tr(4433, QStringLiteral("&Enable countdown")));
-  if (auto *form = qobject_cast<QFormLayout *>(edTitle->parentWidget()->layout()->itemAt(0)->layout()))
-    if (auto *label = qobject_cast<QLabel *>(form->labelForField(edTitle)))
-      label->setText(Tr(4434, QStringLiteral("&Title:")));
+  lbTitle->setText(Tr(4434, QStringLiteral("&Title:")));
   cbStopOnZero->setText(Tr(4435, QStringLiteral("Stop counting on &zero")));
   lbCountTill->setText(Tr(4436, QStringLiteral("Count till (from) &date and time:")));
   lbAdvancedCaption->setText(Tr(4437, QStringLiteral("Advanced countdown rules:")));
@@ -503,7 +503,8 @@ void TformCountdownEdit::RefreshPreview() {
     const TDateTime now = qv::Now();
     TIntervalRecord ir;
     if (TReminderItem *rule = c.GetReminderCountDownDisplay(now)) {
-      GetDateTimeInterval(ir, now, rule->dtNextMainRun);
+      // A rule not yet computed counts to its own date.
+      GetDateTimeInterval(ir, now, rule->dtNextMainRun > 0 ? rule->dtNextMainRun : rule->dtRunDateTime);
       if (Form->bStopOnZero && rule->rtReminderType == rtOnce && now >= rule->dtRunDateTime)
         ResetDateTimeInterval(ir);
     }

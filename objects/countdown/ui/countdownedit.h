@@ -66,6 +66,7 @@ public:
 
   // --- the tab "Countdown" ---
   QWidget *tsCountdown = nullptr;
+  QLabel *lbTitle = nullptr;
   QLineEdit *edTitle = nullptr;
   QCheckBox *cbStopOnZero = nullptr;
   QWidget *pnSimple = nullptr;
