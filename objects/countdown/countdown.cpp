@@ -63,6 +63,9 @@ TOpResult TCountdown::Load(int iID, const TCustomIniFile *memIniFile, bool bLoad
       ini = own.get();
     }
     bCopyMsgFromTitle = ini->ReadBool(QString::number(iID), QStringLiteral("CopyMsgFromTitle"), true);
+    // The title as stored, for the list while there is no window (the list
+    // asks for it on every repaint: the file is not read each time).
+    sStoredTitle = ini->ReadString(WindowSection(iID), QStringLiteral("Title"), kDefaultTitle);
     if (bCopyMsgFromTitle && FloatingForm)
       slMessage = QStringList{FloatingForm->GetTitle()};
     return TOpResult::Done;
@@ -91,9 +94,8 @@ QString TCountdown::GetDisplayTitle(int iCharCount) const {
     QString title;
     if (FloatingForm)
       title = FloatingForm->GetTitle();
-    else if (!sIniFile.isEmpty())
-      title = TMemIniFile(sIniFile).ReadString(WindowSection(iObjectID), QStringLiteral("Title"),
-                                                kDefaultTitle);
+    else
+      title = sStoredTitle;
     if (title.trimmed().isEmpty())
       return QStringLiteral("<...>");
     return title.left(qMax(0, iCharCount));

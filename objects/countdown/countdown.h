@@ -36,7 +36,7 @@ public:
   // The reminder's save, then "CopyMsgFromTitle".
   TOpResult Save() override;
   // The window's title (its first iCharCount characters); without a window
-  // the "Title" key of the window section; "<...>" when blank.
+  // the "Title" key of the window section as loaded; "<...>" when blank.
   QString GetDisplayTitle(int iCharCount) const override;
 
   // The states of the countdown list's state columns and check boxes.
@@ -58,6 +58,8 @@ public:
   static QString WindowSection(int iID) { return QStringLiteral("cd_") + QString::number(iID); }
 
   bool bCopyMsgFromTitle = true;
+  // "Title" of the window section at the last load.
+  QString sStoredTitle = QStringLiteral("Countdown");
 
 protected:
   TCountdownView *NewCountdownView() override;
