@@ -20,6 +20,7 @@
 #include "objects/reminder/ui/reminderhost_ui.h"
 #include "objects/objectregistry.h"
 #include "objects/reminder/ui/reminderkind.h"
+#include "objects/countdown/ui/countdownkind.h"
 #include "platform/displaysession.h"
 #include "platform/folders.h"
 #include "platform/handoff.h"
@@ -189,6 +190,7 @@ int main(int argc, char *argv[]) {
   maintenance.InstallHooks(hooks);
   // The kinds of objects, in the order they load.
   RegisterReminderKind();
+  RegisterCountdownKind();
 
   // The data folder is marked as in use before its files are read.
   maintenance.Start(TformGlobal::ResolveDataFolder(arguments, folders));

@@ -5,7 +5,7 @@
 #include "floating/ui/imagesubstance.h"
 #include "floating/ui/imagesubstancepaint.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -80,7 +80,7 @@ BENCHMARK(BM_ZoomAndMorphBuild)->Arg(18)->Arg(27);
 
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv); // the countdown windows are widgets
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   return 0;

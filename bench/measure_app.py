@@ -113,7 +113,7 @@ def make_data(root, name, n, countdowns=0, order_offset=0, shown=False, effect=F
         # the reminder page.
         f.write("[options]\r\nLogLevel=3\r\n" +
                 ("TaskbarButton=1\r\n" if shown else ""))
-    with open(os.path.join(data, "reminder.ini"), "w", newline="") as f:
+    with open(os.path.join(data, KIND["file"]), "w", newline="") as f:
         f.write(reminder_file(n, countdowns, order_offset, effect))
     return data
 
@@ -131,11 +131,16 @@ def tray_embedded(d):
     return False
 
 
+# The kind measured: its file and the word of its list's load line
+# ("--kind countdown" measures countdowns, whose objects are reminders too).
+KIND = {"file": "reminder.ini", "objects": "reminders"}
+
+
 def list_loaded(data):
     """(wall-clock time, text) of the list's "LoadList: N reminders" line, or None."""
     for path in glob.glob(os.path.join(data, "Log", "verbose*.txt")):
         for line in read(path).splitlines():
-            if ": LoadList: " in line and line.rstrip().endswith(" reminders"):
+            if ": LoadList: " in line and line.rstrip().endswith(" " + KIND["objects"]):
                 stamp, text = line.split(": LoadList: ", 1)
                 when = datetime.datetime.strptime(stamp, "%Y-%m-%d %H:%M:%S.%f").timestamp()
                 return when, text.strip()
@@ -252,15 +257,19 @@ def main():
     ap.add_argument("--order-offset", type=int, default=0,
                     help="added to every stored order id of the start-up file, so that the list "
                          "renumbers every row at start (1: as after the first reminder was removed)")
+    ap.add_argument("--kind", choices=("reminder", "countdown"), default="reminder",
+                    help="the objects to measure (countdowns: --countdowns of them show their window)")
     args = ap.parse_args()
     exe = os.path.abspath(args.exe)
+    if args.kind == "countdown":
+        KIND.update(file="countdown.ini", objects="countdowns")
 
     with Desktop() as d:
         starts, size, loaded = [], 0, None
         for run in range(args.runs):  # a fresh data folder (and log) for each start
             start_data = make_data(d.root, f"start{run}", args.start_count, args.countdowns,
                                    args.order_offset)
-            size = os.path.getsize(os.path.join(start_data, "reminder.ini"))
+            size = os.path.getsize(os.path.join(start_data, KIND["file"]))
             starts.append(measure_start(d, exe, start_data, args.start_count))
         list_times = [s[2] for s in starts if s[2] is not None]
         if starts:

@@ -61,7 +61,7 @@ TReminder::~TReminder() {
 }
 
 void TReminder::LogFailure(const char *sMethod, const QString &sText) const {
-  AddToLog(QStringLiteral("TReminder.") + QLatin1String(sMethod) + QStringLiteral(": ") + sText,
+  AddToLog(LogClassName() + u'.' + QLatin1String(sMethod) + QStringLiteral(": ") + sText,
            ltLevel0, ltDontShowMessage);
 }
 
@@ -386,7 +386,7 @@ QString TReminder::GetDisplayTitle(int iCharCount) const {
 bool TReminder::CreateCountDown() {
   try {
     if (!FloatingForm) {
-      FloatingForm = ReminderHost().CreateCountdownWindow(*this);
+      FloatingForm = NewCountdownView();
       if (FloatingForm)
         FloatingForm->Init(iObjectID, sIniFile,
                            [this](TWindowCommand Command) { CountdownCallBack(Command); });
@@ -397,6 +397,8 @@ bool TReminder::CreateCountDown() {
     return false;
   }
 }
+
+TCountdownView *TReminder::NewCountdownView() { return ReminderHost().CreateCountdownWindow(*this); }
 
 void TReminder::ShowCountDownMorph() {
   if (bObjectActive && bCountDownActive && FloatingForm && ReminderItemDisplay)

@@ -82,6 +82,9 @@ public:
   virtual QString GetDisplayTitle(int iCharCount) const;
   // Creates the countdown window when there is none; true when one exists.
   virtual bool CreateCountDown();
+  // A new countdown window of the kind's own (the reminder's comes from the
+  // reminder host); nullptr when there is none to create.
+  virtual TCountdownView *NewCountdownView();
   // The next animation step of the countdown window.
   virtual void ShowCountDownMorph();
 
@@ -230,8 +233,10 @@ public:
   static QStringList TextToLines(const QString &sText);
 
 protected:
-  // Logs "TReminder." + method + ": " + text at level 0.
+  // Logs the class name + "." + method + ": " + text at level 0.
   void LogFailure(const char *sMethod, const QString &sText) const;
+  // The class name in log lines ("TReminder"; kinds built on it give theirs).
+  virtual QString LogClassName() const { return QStringLiteral("TReminder"); }
   // Writes one key of the id section at once (nothing while the reminder has
   // no id); false when it could not be written.
   bool SaveKey(const QString &sKey, const QString &sValue);

@@ -20,6 +20,10 @@ TframeAlerts::TframeAlerts(QWidget *parent) : TCommonForm(parent) {
 
   cbShowMessage = new QCheckBox(this);
   page->addWidget(cbShowMessage);
+  cbCopyMsgFromTitle = new QCheckBox(this);
+  cbCopyMsgFromTitle->hide();
+  page->addWidget(cbCopyMsgFromTitle);
+  connect(cbCopyMsgFromTitle, &QCheckBox::toggled, this, [this] { Changed(); });
   mmMessage = new QPlainTextEdit(this);
   mmMessage->setTabChangesFocus(true);
   page->addWidget(mmMessage, 1);
@@ -92,6 +96,7 @@ void TframeAlerts::Translate() {
       {cbEnableSound, TrText(3238, QStringLiteral("Enable &sound"))},
       {btPlaySound, TrText(3239, QStringLiteral("Play sound"))},
       {btStopSound, TrText(3240, QStringLiteral("Stop playing sound"))},
+      {cbCopyMsgFromTitle, TrText(4425, QStringLiteral("Cop&y message text from countdown title"))},
   };
   for (const auto &[button, text] : texts)
     button->setText(text.Text());
@@ -105,6 +110,7 @@ void TframeAlerts::Changed() {
 
 void TframeAlerts::UpdateEnabling() {
   mmMessage->setEnabled(cbShowMessage->isChecked());
+  cbCopyMsgFromTitle->setEnabled(cbShowMessage->isChecked());
   btEditMessage->setEnabled(cbShowMessage->isChecked());
 }
 

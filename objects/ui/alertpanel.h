@@ -56,6 +56,10 @@ public:
   QCheckBox *cbShowMessage = nullptr;
   QPlainTextEdit *mmMessage = nullptr;
   QPushButton *btEditMessage = nullptr;
+  // "Copy message text from countdown title", for the kinds whose message can
+  // be their window's title (hidden unless the editor shows it); it goes
+  // with the message switch.
+  QCheckBox *cbCopyMsgFromTitle = nullptr;
   // The actions: their switch and their summary (a link to their editor).
   QCheckBox *cbEnableActions = nullptr;
   QPushButton *btActions = nullptr;

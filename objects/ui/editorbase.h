@@ -10,6 +10,7 @@
 
 #include "app/ui/commonform.h"
 
+#include <functional>
 #include <memory>
 
 class QHBoxLayout;
@@ -70,11 +71,13 @@ public:
   // The object the editor was opened for, and its copy.
   T *Init = nullptr;
   std::unique_ptr<T> Copy;
+  // Makes the copy (a kind built on T sets its own); a plain T without one.
+  std::function<std::unique_ptr<T>()> Make;
   // Loads the copy of the object from its file (the kind's defaults for an
   // object that has no id yet).
   void Load(T *A_Object) {
     Init = A_Object;
-    Copy = std::make_unique<T>();
+    Copy = Make ? Make() : std::make_unique<T>();
     Copy->SetIniFile(A_Object->IniFile());
     Copy->LoadObject(A_Object->ObjectID(), nullptr);
   }

@@ -106,7 +106,7 @@ void TformReminderEdit::Translate() {
 }
 
 void TformReminderEdit::LogFailure(const char *sMethod, const std::exception &e) const {
-  AddToLog(QStringLiteral("TformReminderEdit.") + QLatin1String(sMethod) + QStringLiteral(": ") +
+  AddToLog(sLogClass + u'.' + QLatin1String(sMethod) + QStringLiteral(": ") +
                QString::fromStdString(e.what()),
            ltLevel0, ltDontShowMessage);
 }

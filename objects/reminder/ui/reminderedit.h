@@ -30,15 +30,15 @@ public:
 
   // Loads the working copy of A_Reminder (from its file; defaults for id 0)
   // and shows it. iMode 1 opens the page "Reminder", 2 "Countdown".
-  void Init(TReminder *A_Reminder, int iMode);
+  virtual void Init(TReminder *A_Reminder, int iMode);
 
   // --- the two update directions ---
   // Rule and reminder -> controls.
-  void ShowReminderItem();
+  virtual void ShowReminderItem();
   // Controls -> selected rule and reminder; a changed schedule resets the
   // rule's run history and computes its next run from now (also when
   // bForceChanged).
-  void SaveCache(bool bForceChanged = false);
+  virtual void SaveCache(bool bForceChanged = false);
 
   // --- the rules (the rule editor's) ---
   void SelectRule(int iIndex) { frRule->SelectRule(iIndex); }
@@ -84,11 +84,15 @@ protected:
   // Closing, whatever the button: the sound stops and the next-runs window closes.
   void Closing() override;
 
+  // What "Enable ..." below the pages enables (a kind extends it).
+  virtual void UpdateEnabling();
+  TAlertSettings Alerts() const;
+  // Logs the class name + "." + method + ": " + the error at level 0.
+  void LogFailure(const char *sMethod, const std::exception &e) const;
+  QString sLogClass = QStringLiteral("TformReminderEdit");
+
 private:
   void RemoveTmpSections();
-  void UpdateEnabling();
-  TAlertSettings Alerts() const;
-  void LogFailure(const char *sMethod, const std::exception &e) const;
 };
 
 // Opens the editor for a reminder of the list (bNew: it is not stored yet, the

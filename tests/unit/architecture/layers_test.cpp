@@ -1,7 +1,8 @@
 // The directions of the code, read from the sources' include lines: the model
 // rooms form no circle, the platform layer sees only the core, only the
 // composition root reaches the Linux parts, floating windows know no object
-// kind and no kind knows another. The build itself stops the core and the
+// kind and no kind knows another (except that the kinds that are reminders
+// stand on the reminder's room). The build itself stops the core and the
 // platform layer from seeing rooms above them (their include paths hold
 // nothing else); this test names the rules the build cannot see.
 
@@ -108,15 +109,37 @@ TEST(Layers, ModelCodeIncludesNoWindows) {
             QStringList());
 }
 
+// The kinds that are reminders (countdowns, auction watches) stand on the
+// reminder's room: its model and its editors' companions. Nothing else.
+bool IsBuiltOnTheReminder(const QString &room) {
+  return room == QLatin1String("objects/countdown") || room == QLatin1String("objects/auction");
+}
+
+bool BreaksTheKindRules(const TInclude &i) {
+  const QString from = RoomOf(i.sFile), to = RoomOf(i.sTarget);
+  const bool toKind = to.startsWith(QLatin1String("objects/"));
+  if (from == QLatin1String("floating") && (toKind || to == QLatin1String("objects")))
+    return true;
+  if (IsBuiltOnTheReminder(from) && to == QLatin1String("objects/reminder"))
+    return false;
+  return from.startsWith(QLatin1String("objects/")) && toKind && from != to;
+}
+
 TEST(Layers, FloatingWindowsKnowNoObjectKindAndNoKindKnowsAnother) {
-  EXPECT_EQ(Violations([](const TInclude &i) {
-              const QString from = RoomOf(i.sFile), to = RoomOf(i.sTarget);
-              const bool toKind = to.startsWith(QLatin1String("objects/"));
-              if (from == QLatin1String("floating") && (toKind || to == QLatin1String("objects")))
-                return true;
-              return from.startsWith(QLatin1String("objects/")) && toKind && from != to;
-            }),
-            QStringList());
+  EXPECT_EQ(Violations(BreaksTheKindRules), QStringList());
+}
+
+TEST(Layers, OnlyTheKindsBuiltOnTheReminderMayIncludeIt) {
+  const auto breaks = [](const char *from, const char *to) {
+    return BreaksTheKindRules({QString::fromLatin1(from), QString::fromLatin1(to)});
+  };
+  EXPECT_FALSE(breaks("objects/countdown/countdown.h", "objects/reminder/reminder.h"));
+  EXPECT_FALSE(breaks("objects/countdown/ui/countdownedit.h", "objects/reminder/ui/reminderedit.h"));
+  EXPECT_FALSE(breaks("objects/auction/ui/auctionedit.cpp", "objects/reminder/ui/actionedit.h"));
+  EXPECT_TRUE(breaks("objects/reminder/reminder.cpp", "objects/countdown/countdown.h"));
+  EXPECT_TRUE(breaks("objects/clock/clock.cpp", "objects/reminder/reminder.h"));
+  EXPECT_TRUE(breaks("objects/countdown/countdown.cpp", "objects/auction/auction.h"));
+  EXPECT_TRUE(breaks("floating/ui/countdownviewform.h", "objects/countdown/countdown.h"));
 }
 
 // The model rooms (every file outside "ui/" folders, without the composition
