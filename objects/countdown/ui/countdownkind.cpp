@@ -6,6 +6,7 @@
 #include "objects/countdown/ui/countdownedit.h"
 #include "objects/countdown/ui/countdownform.h"
 #include "objects/countdown/ui/countdownlist.h"
+#include "objects/countdown/ui/exportcountdowntoweb.h"
 #include "objects/ui/kindregistry.h"
 
 #include <QDialog>
@@ -17,10 +18,13 @@ void RegisterCountdownKind() {
   kind.iCommandMessage = cmCountdown;
   kind.iMainPage = 7; // the Main Window's countdown page
   kind.CreateList = [](QWidget *Parent) -> TformObjectList * { return new TformCountdownList(Parent); };
+  kind.iAddOnPage = kExportCountdownPage;
+  kind.CreateAddOnPage = [](QWidget *Parent) { return CreateExportCountdownPage(Parent); };
   RegisterObjectKind(std::move(kind));
   CountdownListServices().EditCountdown = [](TCountdown &Countdown, int iMode, QWidget *Parent) {
     return EditCountdown(Parent, &Countdown, iMode) == QDialog::Accepted;
   };
+  CountdownListServices().OpenWebExport = [] { OpenExportCountdownPage(); };
   SetCountdownWindowFactory([](TCountdown &) -> TCountdownView * {
     auto *form = new TformCountdownFloatingForm();
     ApplyOptionsToForm(form);
