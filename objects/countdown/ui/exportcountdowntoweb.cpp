@@ -67,12 +67,10 @@ TformExportCountdownToWeb::TformExportCountdownToWeb(QWidget *parent) : TCommonF
   outer->addWidget(lbNoCountdown);
   pnMain = new QWidget(this);
   outer->addWidget(pnMain, 1);
-  auto *page = new QHBoxLayout(pnMain);
+  auto *page = new QVBoxLayout(pnMain);
   page->setContentsMargins(0, 0, 0, 0);
 
-  // Left: what the countdown counts to and what it does at zero.
-  auto *left = new QVBoxLayout;
-  page->addLayout(left, 1);
+  // What the countdown counts to and what it does at zero.
   auto *target = new QHBoxLayout;
   lbCountdownTo = new QLabel(pnMain);
   dtpDate = new QDateEdit(pnMain);
@@ -80,29 +78,31 @@ TformExportCountdownToWeb::TformExportCountdownToWeb(QWidget *parent) : TCommonF
   dtpTime = new QTimeEdit(pnMain);
   dtpTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
   lbCountdownTo->setBuddy(dtpDate);
+  cbStopOnZero = new QCheckBox(pnMain);
   target->addWidget(lbCountdownTo);
   target->addWidget(dtpDate);
   target->addWidget(dtpTime);
+  target->addSpacing(fontMetrics().averageCharWidth() * 3);
+  target->addWidget(cbStopOnZero);
   target->addStretch(1);
-  left->addLayout(target);
-  cbStopOnZero = new QCheckBox(pnMain);
-  left->addWidget(cbStopOnZero);
+  page->addLayout(target);
   frAlerts = new TframeAlerts(pnMain);
   // The page exports the message and the sound; actions and the message
   // window's look stay on the desktop.
   frAlerts->cbEnableActions->hide();
   frAlerts->btActions->hide();
   frAlerts->btEditMessage->hide();
-  left->addWidget(frAlerts, 1);
+  frAlerts->mmMessage->setMinimumHeight(fontMetrics().lineSpacing() * 2);
+  page->addWidget(frAlerts, 1);
 
-  // Right: the look, the size and where the files go.
-  auto *right = new QVBoxLayout;
-  page->addLayout(right, 1);
+  // The look and the size, and where the files go.
+  auto *bottom = new QHBoxLayout;
+  page->addLayout(bottom);
   gbPreview = new QGroupBox(pnMain);
   auto *preview = new QVBoxLayout(gbPreview);
   auto *scroll = new QScrollArea(gbPreview);
   scroll->setWidgetResizable(true);
-  scroll->setMinimumHeight(80);
+  scroll->setMinimumHeight(48);
   imPreview = new QLabel;
   imPreview->setObjectName(QStringLiteral("imPreview"));
   imPreview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -128,7 +128,7 @@ TformExportCountdownToWeb::TformExportCountdownToWeb(QWidget *parent) : TCommonF
   look->addWidget(btEditLayout);
   look->addStretch(1);
   preview->addLayout(look);
-  right->addWidget(gbPreview, 1);
+  bottom->addWidget(gbPreview, 1);
 
   auto *where = new QGridLayout;
   lbFolder = new QLabel(pnMain);
@@ -147,14 +147,12 @@ TformExportCountdownToWeb::TformExportCountdownToWeb(QWidget *parent) : TCommonF
   edAbsoluteURL = new QLineEdit(QStringLiteral("/"), pnMain);
   where->addWidget(cbAbsoluteURL, 3, 0);
   where->addWidget(edAbsoluteURL, 3, 1, 1, 2);
-  where->setColumnStretch(1, 1);
-  right->addLayout(where);
-  auto *buttons = new QHBoxLayout;
   btExport = new QPushButton(pnMain);
   btExport->setDefault(true);
-  buttons->addStretch(1);
-  buttons->addWidget(btExport);
-  right->addLayout(buttons);
+  where->addWidget(btExport, 4, 2);
+  where->setColumnStretch(1, 1);
+  where->setRowStretch(5, 1);
+  bottom->addLayout(where, 1);
 
   TimerSecond = new QTimer(this);
   TimerSecond->setInterval(1000);
@@ -565,8 +563,6 @@ void TformExportCountdownToWeb::showEvent(QShowEvent *e) {
 
 void TformExportCountdownToWeb::hideEvent(QHideEvent *e) {
   TimerSecond->stop();
-  if (formGlobal)
-    formGlobal->StopPlaySound();
   TCommonForm::hideEvent(e);
 }
 
