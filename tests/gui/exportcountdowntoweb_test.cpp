@@ -7,6 +7,7 @@
 
 #include "app/translator.h"
 #include "core/inifile.h"
+#include "floating/ui/countdowntitle.h"
 #include "objects/countdown/countdown.h"
 #include "objects/countdown/ui/countdownform.h"
 #include "objects/countdown/ui/countdownkind.h"
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTimeEdit>
@@ -259,6 +261,32 @@ TEST_F(ExportCountdownTest, TheControlsGoIntoTheCopyAndTheExportWritesItsFiles) 
   page->Init();
   EXPECT_EQ(page->frAlerts->mmMessage->toPlainText(), QStringLiteral("Lift-off"));
   EXPECT_FALSE(page->cbStopOnZero->isChecked());
+}
+
+TEST_F(ExportCountdownTest, TheTitleGoesIntoTheCopyAndChoosersNotYetThereSaySo) {
+  auto page = NewPage();
+  auto seen = qvtest::OnModal<TformCountDownEditTitle>([](TformCountDownEditTitle *d) {
+    d->rbOwnTitle->setChecked(true);
+    d->edTitle->setText(QStringLiteral("To the Moon"));
+    d->accept();
+  });
+  page->btSetTitle->click();
+  EXPECT_TRUE(*seen);
+  EXPECT_EQ(Read(ExportIni(), QStringLiteral("cd_1"), QStringLiteral("Title")), QStringLiteral("To the Moon"));
+  EXPECT_EQ(Read(ExportIni(), QStringLiteral("cd_1"), QStringLiteral("CountDownTitleType")), QStringLiteral("2"));
+  // The page was loaded again from the copy.
+  ASSERT_TRUE(page->HasCopy());
+  EXPECT_EQ(page->PreviewWindow()->GetTitle(), QStringLiteral("To the Moon"));
+
+  // Without the skin chooser and the layout editor the buttons say so and change nothing.
+  const QByteArray before = qvtest::ReadAll(ExportIni());
+  for (QPushButton *b : {page->btSelectSkin, page->btEditLayout}) {
+    warnings.clear();
+    b->click();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("not part of this version"))) << warnings[0].toStdString();
+  }
+  EXPECT_EQ(qvtest::ReadAll(ExportIni()), before);
 }
 
 TEST_F(ExportCountdownTest, WithoutACopyThePageSaysHowToGetOne) {
