@@ -44,7 +44,10 @@ public:
   void Save(const QString &sIniFile, int iParentID) override;
   void Save(int A_iParentID) override { TformFloatingFormImageSubstance::Save(A_iParentID); }
   void DisplayMorph() override { TformFloatingFormImageSubstance::DisplayMorph(); }
-  bool IsMorphing() const override { return iMorphIteration < 11; }
+  // Without an effect only the first step paints (the new digits at once).
+  bool IsMorphing() const override {
+    return iMorphIteration < 11 && (ImageSubstance.EffectID != 0 || iMorphIteration < 1);
+  }
   void ChangeSkinRandom() override { TformFloatingFormImageSubstance::ChangeSkinRandom(); }
   void ShiftLeftTop() override { TformFloatingFormImageSubstance::ShiftLeftTop(); }
   bool IsShown() const override { return isVisible(); }

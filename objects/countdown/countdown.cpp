@@ -18,6 +18,17 @@ TCountdownWindowFactory &WindowFactory() {
 // The default title of a countdown window that has no "Title" key.
 const QString kDefaultTitle = QStringLiteral("Countdown");
 
+// Replaces the section sTarget of To with the keys of sSource of From (nothing
+// when From has no such section).
+void CopySection(const TCustomIniFile &From, const QString &sSource, TCustomIniFile &To,
+                 const QString &sTarget) {
+  if (!From.SectionExists(sSource))
+    return;
+  To.EraseSection(sTarget);
+  for (const QString &key : From.ReadSection(sSource))
+    To.WriteString(sTarget, key, From.ReadString(sSource, key, QString()));
+}
+
 } // namespace
 
 void SetCountdownWindowFactory(TCountdownWindowFactory Factory) {
@@ -92,6 +103,28 @@ QString TCountdown::GetDisplayTitle(int iCharCount) const {
   }
 }
 
+int TCountdown::SaveCopy() {
+  const int iSource = iObjectID;
+  const int id = TReminder::SaveCopy();
+  if (id <= 0 || FloatingForm)
+    return id; // a window saved its own section, shifted
+  try {
+    // Without a window its section is copied as it stands, shifted like a window.
+    TMemIniFile ini(sIniFile);
+    const QString source = WindowSection(iSource), target = WindowSection(id);
+    CopySection(ini, source, ini, target);
+    if (ini.SectionExists(target)) {
+      for (const char *key : {"Left", "Top"})
+        ini.WriteInteger(target, QLatin1String(key), ini.ReadInteger(source, QLatin1String(key), 0) + 10);
+      if (!ini.UpdateFile())
+        throw std::runtime_error("cannot write " + sIniFile.toStdString());
+    }
+  } catch (const std::exception &e) {
+    LogFailure("SaveCopy", QString::fromStdString(e.what()));
+  }
+  return id;
+}
+
 int TCountdown::ReminderState(int iState) {
   switch (iState) {
   case csEnabled: return stEnabled;
@@ -134,13 +167,8 @@ TOpResult TCountdown::SaveForWebExport(const QString &sExportIni) const {
         {QStringLiteral("msg_") + id, QStringLiteral("msg_1")},
         {TReminderAction::SectionName(iObjectID), TReminderAction::SectionName(1)},
     };
-    for (const auto &[source, target] : sections) {
-      if (!from.SectionExists(source))
-        continue;
-      to.EraseSection(target);
-      for (const QString &key : from.ReadSection(source))
-        to.WriteString(target, key, from.ReadString(source, key, QString()));
-    }
+    for (const auto &[source, target] : sections)
+      CopySection(from, source, to, target);
     if (!to.UpdateFile())
       throw std::runtime_error("cannot write " + sExportIni.toStdString());
     return TOpResult::Done;

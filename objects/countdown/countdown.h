@@ -45,6 +45,10 @@ public:
   void SwitchState(int iState) override { TReminder::SwitchState(ReminderState(iState)); }
   static int ReminderState(int iState);
 
+  // The reminder's copy; a countdown without a window copies its window
+  // section as stored (shifted by 10, 10).
+  int SaveCopy() override;
+
   // Puts a copy of this countdown into the web-export file as countdown 1
   // (enabled, window on; whatever countdown 1 the file held goes), with its
   // window, message-window and action sections. Done, or Failed.

@@ -615,7 +615,11 @@ void TframeRuleEdit::SaveRule(bool bForceChanged) {
       rule.rrtNextRunType = kind;
       rule.dtNextMainRun = main;
       rule.dtStartRun = rule.dtNextRun;
-      if (rule.dtNextRun < now) {
+      if (rule.dtNextRun < 0 && main > 0 && main < now) {
+        // A once rule whose date has passed has no next run: its date counts
+        // as run, so that it does not fire as a missed run.
+        rule.dtLastRun = rule.dtLastMainRun = main;
+      } else if (rule.dtNextRun < now) {
         rule.dtLastRun = rule.dtNextRun;
         if (kind == rrtMain)
           rule.dtLastMainRun = rule.dtNextRun;

@@ -8,6 +8,8 @@
 #include "core/inifile.h"
 #include "core/secondticker.h"
 #include "objects/reminder/reminder.h"
+#include "objects/countdown/countdown.h"
+#include "objects/countdown/ui/countdownlist.h"
 #include "objects/reminder/ui/reminderlist.h"
 #include "support/testsupport.h"
 #include "unit/reminder/reminder_support.h"
@@ -49,7 +51,23 @@ struct TReminderKindTraits {
   static QString FiredFor(const QString &sTitle) { return QStringLiteral("message:display ") + sTitle; }
 };
 
-using TKinds = ::testing::Types<TReminderKindTraits>;
+// Countdowns: a reminder with its title in its window section; no windows here.
+struct TCountdownKindTraits {
+  using TList = TformCountdownList;
+  struct TEnvironment {
+    remtest::TTestServices services;
+    remtest::TRecordingHost host;
+    QString IniFile() const { return services.global.GetCountdownIni(); }
+  };
+  static QString Object(int iID, int iOrder, const QString &sTitle, bool bEnabled, TDateTime dtDue) {
+    return TReminderKindTraits::Object(iID, iOrder, sTitle, bEnabled, dtDue) +
+           QStringLiteral("[cd_%1]\r\nTitle=%2\r\n").arg(iID).arg(sTitle);
+  }
+  static QStringList Fired(TEnvironment &Env) { return Env.host.Only({"message:display"}); }
+  static QString FiredFor(const QString &sTitle) { return QStringLiteral("message:display ") + sTitle; }
+};
+
+using TKinds = ::testing::Types<TReminderKindTraits, TCountdownKindTraits>;
 
 // --- the contract ----------------------------------------------------------------------
 

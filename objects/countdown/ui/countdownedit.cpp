@@ -181,8 +181,8 @@ TformCountdownEdit::TformCountdownEdit(QWidget *parent) : TformReminderEdit(pare
   frRule->OnChanged = [this, ruleChanged] {
     if (ruleChanged)
       ruleChanged();
-    if (!bLoading && !bUpdatingForm)
-      ShowWindowSettings();
+    if (!bLoading)
+      ShowRuleSummary();
   };
 
   TimerPreview = new QTimer(this);
@@ -206,9 +206,9 @@ void TformCountdownEdit::Translate() {
     if (auto *label = qobject_cast<QLabel *>(form->labelForField(edTitle)))
       label->setText(Tr(4434, QStringLiteral("&Title:")));
   cbStopOnZero->setText(Tr(4435, QStringLiteral("Stop counting on &zero")));
-  lbCountTill->setText(Tr(4436, QStringLiteral("Count till (from) date and time:")));
+  lbCountTill->setText(Tr(4436, QStringLiteral("Count till (from) &date and time:")));
   lbAdvancedCaption->setText(Tr(4437, QStringLiteral("Advanced countdown rules:")));
-  btEditRules->setText(Tr(4438, QStringLiteral("Edi&t")));
+  btEditRules->setText(Tr(4438, QStringLiteral("Edit &rules")));
   gbLook->setTitle(Tr(4457, QStringLiteral("Look")));
   rbSkin->setText(Tr(4439, QStringLiteral("S&kin")));
   rbFont->setText(Tr(4440, QStringLiteral("F&ont")));
@@ -310,16 +310,21 @@ void TformCountdownEdit::ShowWindowSettings() {
     cbShowCaptions->setChecked(l.bCaptionVisible);
     cbCountDownActive->setChecked(Countdown()->bCountDownActive);
     frAlerts->cbCopyMsgFromTitle->setChecked(Countdown()->bCopyMsgFromTitle);
-    if (TReminderItem *rule = frRule->ReminderItemCurrent) {
-      const QDateTime at = qv::ToQDateTime(rule->dtRunDateTime);
-      deCountTill->setDate(at.date());
-      teCountTill->setTime(at.time());
-    }
-    lbAdvancedRules->setText(frRule->lbRuleText->text());
   } catch (const std::exception &e) {
     LogFailure("ShowWindowSettings", e);
   }
+  ShowRuleSummary();
   UpdateEnabling();
+}
+
+void TformCountdownEdit::ShowRuleSummary() {
+  TUpdateGuard showing(bUpdatingForm);
+  // The rule editor's date and time, as the simple mode shows them.
+  if (deCountTill->date() != frRule->deDate->date())
+    deCountTill->setDate(frRule->deDate->date());
+  if (teCountTill->time() != frRule->teTime->time())
+    teCountTill->setTime(frRule->teTime->time());
+  lbAdvancedRules->setText(frRule->lbRuleText->text());
   ApplyMode();
 }
 
@@ -505,7 +510,8 @@ void TformCountdownEdit::RefreshPreview() {
     const QString title =
         Form->CountDownTitleType == 1 ? c.slMessage.join(u' ') : Form->Layout.sTitle;
     Form->Display(ir, title);
-    while (Form->IsMorphing())
+    // The preview shows the digits as they stand after the change.
+    for (int i = 0; i <= 10; ++i)
       Form->DisplayMorph();
     QImage image = Form->Canvas().copy();
     if (Form->Sizes.bBorder && !image.isNull()) {

@@ -103,6 +103,8 @@ protected:
 
 private:
   void ShowWindowSettings();
+  // The simple mode's date and time and the rules' text, from the rule editor.
+  void ShowRuleSummary();
   void SaveWindowSettings();
   void TitleEdited();
   void SimpleDateEdited();
