@@ -101,6 +101,7 @@ bool TformMain::HasCommandHandler(int iMessage) const { return handlers.count(iM
 QAction *TformMain::AddQuickAdd(int iMessage) {
   QAction *a = mnQuickAdd->addAction(QString());
   connect(a, &QAction::triggered, this, [iMessage] { PostMainMessage(iMessage, -1, 2); });
+  QuickAddEntries.emplace_back(a, iMessage);
   return a;
 }
 
@@ -117,14 +118,18 @@ void TformMain::CreateMenu() {
   mnMainWindow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
   mnMainWindow->setShortcutVisibleInContextMenu(true);
   connect(mnMainWindow, &QAction::triggered, this, [this] { ShowMainControlCenter(dmKeep); });
-  const std::pair<QAction **, int> myEntries[] = {
-      {&mnMyReminders, dmReminders}, {&mnMyCountdowns, dmCountdowns},
-      {&mnMyClocks, dmClocks},       {&mnMyStopwatches, dmStopwatches},
-      {&mnMyTimers, dmTimers},       {&mnMyStickers, dmStickers},
+  const struct {
+    QAction **entry;
+    int iMode, iMessage;
+  } myEntries[] = {
+      {&mnMyReminders, dmReminders, cmReminder},       {&mnMyCountdowns, dmCountdowns, cmCountdown},
+      {&mnMyClocks, dmClocks, cmClock},                {&mnMyStopwatches, dmStopwatches, cmStopwatch},
+      {&mnMyTimers, dmTimers, cmTimer},                {&mnMyStickers, dmStickers, cmSticker},
   };
-  for (const auto &[entry, mode] : myEntries) {
-    *entry = PopupMenu->addAction(QString());
-    connect(*entry, &QAction::triggered, this, [this, m = mode] { ShowMainControlCenter(m); });
+  for (const auto &e : myEntries) {
+    *e.entry = PopupMenu->addAction(QString());
+    connect(*e.entry, &QAction::triggered, this, [this, m = e.iMode] { ShowMainControlCenter(m); });
+    KindEntries.emplace_back(*e.entry, e.iMessage);
   }
   PopupMenu->addSeparator();
 
@@ -146,7 +151,9 @@ void TformMain::CreateMenu() {
   mnAuctionTimeWatch = mnTools->addAction(QString());
   connect(mnAuctionTimeWatch, &QAction::triggered, this,
           [this] { ShowMainControlCenter(dmAuctionWatch); });
+  KindEntries.emplace_back(mnAuctionTimeWatch, cmAuction);
   mnCountdownWebExport = mnTools->addAction(QString());
+  KindEntries.emplace_back(mnCountdownWebExport, cmCountdown);
   connect(mnCountdownWebExport, &QAction::triggered, this,
           [this] { ShowMainControlCenter(dmWebExport); });
   mnSynchronizeTime = mnTools->addAction(QString());
@@ -253,9 +260,12 @@ void TformMain::CreateMenu() {
 
 void TformMain::UpdateMenuAvailability() {
   const bool bMainWindow = HasCommandHandler(cmShowMainControlCenter);
-  for (QAction *a : {mnMainWindow, mnMyReminders, mnMyCountdowns, mnMyClocks, mnMyStopwatches,
-                     mnMyTimers, mnMyStickers, mnAuctionTimeWatch, mnCountdownWebExport})
-    a->setEnabled(bMainWindow);
+  mnMainWindow->setEnabled(bMainWindow);
+  // A kind that is not there (no list took its message) offers nothing.
+  for (const auto &[entry, iMessage] : KindEntries)
+    entry->setEnabled(bMainWindow && HasCommandHandler(iMessage));
+  for (const auto &[entry, iMessage] : QuickAddEntries)
+    entry->setEnabled(HasCommandHandler(iMessage));
   mnQuickTask->setEnabled(bool(Hooks.ShowQuickTask));
   mnSynchronizeTime->setEnabled(bool(Hooks.SynchronizeTime));
   mnOptions->setEnabled(bool(Hooks.ShowOptionsDialog));

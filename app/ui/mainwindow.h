@@ -12,6 +12,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -194,6 +196,9 @@ private:
   void UpdateMenuAvailability();
   // Posts an object command (2341 ...) with ID -1: the list's "Add..." dialog.
   QAction *AddQuickAdd(int iMessage);
+  // The entries that reach one kind, with that kind's command message: they
+  // are offered only while a kind of that message is there.
+  std::vector<std::pair<QAction *, int>> KindEntries, QuickAddEntries;
   qintptr GetMessageReloadLanguage(qintptr wParam, qintptr lParam);
   qintptr GetMessageAppRestore(qintptr wParam, qintptr lParam);
   qintptr GetMessageFormFree(qintptr wParam, qintptr lParam);

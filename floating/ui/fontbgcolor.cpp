@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontComboBox>
+#include <QFontDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,28 +26,6 @@ void LogFailure(const char *sHandler, const std::exception &e) {
   AddToLog(QStringLiteral("TformSelectFontBackground.") + QLatin1String(sHandler) +
                QStringLiteral(": ") + QString::fromUtf8(e.what()),
            ltLevel0, ltDontShowMessage);
-}
-
-// A swatch button shows its colour as its icon.
-void PaintSwatch(QPushButton *button, quint32 iColor) {
-  QPixmap pm(32, 14);
-  pm.fill(ColorToQColor(iColor, button->palette()));
-  QPainter p(&pm);
-  p.setPen(button->palette().color(QPalette::WindowText));
-  p.drawRect(pm.rect().adjusted(0, 0, -1, -1));
-  button->setIcon(QIcon(pm));
-  button->setIconSize(pm.size());
-}
-
-// The colour dialog seeded with a stored colour (a system colour as it looks
-// now); true with the choice in iColor.
-bool PickColor(quint32 &iColor, const QPalette &palette) {
-  const int iSeed = int(ColorFromQColor(ColorToQColor(iColor, palette)));
-  int iResult = 0;
-  if (GlobalServices().SelectColor(iSeed, iResult) != TDialogChoice::Confirmed)
-    return false;
-  iColor = quint32(iResult) & 0x00FFFFFFu;
-  return true;
 }
 
 } // namespace
@@ -192,13 +171,13 @@ int TformSelectFontBackground::Alignment() const {
 
 void TformSelectFontBackground::SetFontColor(quint32 iColor) {
   iFontColor = iColor;
-  PaintSwatch(shFontColor, iColor);
+  PaintColorSwatch(shFontColor, iColor);
   UpdateSample();
 }
 
 void TformSelectFontBackground::SetBackgroundColor(quint32 iColor) {
   iBackgroundColor = iColor;
-  PaintSwatch(shBackgroundColor, iColor);
+  PaintColorSwatch(shBackgroundColor, iColor);
   UpdateSample();
 }
 
@@ -221,7 +200,7 @@ void TformSelectFontBackground::UpdateSample() {
 void TformSelectFontBackground::ChooseFontColor() {
   try {
     quint32 c = iFontColor;
-    if (PickColor(c, palette()))
+    if (PickStoredColor(c, palette()))
       SetFontColor(c);
   } catch (const std::exception &e) {
     LogFailure("ChooseFontColor", e);
@@ -231,7 +210,7 @@ void TformSelectFontBackground::ChooseFontColor() {
 void TformSelectFontBackground::ChooseBackgroundColor() {
   try {
     quint32 c = iBackgroundColor;
-    if (PickColor(c, palette()))
+    if (PickStoredColor(c, palette()))
       SetBackgroundColor(c);
   } catch (const std::exception &e) {
     LogFailure("ChooseBackgroundColor", e);
@@ -254,5 +233,63 @@ TDialogChoice SelectFontBgColor(QFont &Font, quint32 &iFontColor, quint32 &iColo
     AddToLog(QStringLiteral("TformGlobal.SelectFontBgColor: ") + QString::fromUtf8(e.what()),
              ltLevel0, ltDontShowMessage);
     return TDialogChoice::Cancelled;
+  }
+}
+
+// --- shared helpers ---------------------------------------------------------------------
+
+void PaintColorSwatch(QPushButton *button, quint32 iColor) {
+  QPixmap pm(32, 14);
+  pm.fill(ColorToQColor(iColor, button->palette()));
+  QPainter p(&pm);
+  p.setPen(button->palette().color(QPalette::WindowText));
+  p.drawRect(pm.rect().adjusted(0, 0, -1, -1));
+  button->setIcon(QIcon(pm));
+  button->setIconSize(pm.size());
+}
+
+bool PickStoredColor(quint32 &iColor, const QPalette &palette) {
+  const int iSeed = int(ColorFromQColor(ColorToQColor(iColor, palette)));
+  int iResult = 0;
+  if (GlobalServices().SelectColor(iSeed, iResult) != TDialogChoice::Confirmed)
+    return false;
+  iColor = quint32(iResult) & 0x00FFFFFFu;
+  return true;
+}
+
+
+void SetFontStyle(QFont &Font, TFontStyle Style, bool bAdd) {
+  switch (Style) {
+  case TFontStyle::Bold:
+    Font.setBold(bAdd);
+    break;
+  case TFontStyle::Italic:
+    Font.setItalic(bAdd);
+    break;
+  case TFontStyle::Underline:
+    Font.setUnderline(bAdd);
+    break;
+  case TFontStyle::StrikeOut:
+    Font.setStrikeOut(bAdd);
+    break;
+  }
+}
+
+int FontStyleBits(const QFont &Font) {
+  return (Font.bold() ? int(TFontStyle::Bold) : 0) | (Font.italic() ? int(TFontStyle::Italic) : 0) |
+         (Font.underline() ? int(TFontStyle::Underline) : 0) |
+         (Font.strikeOut() ? int(TFontStyle::StrikeOut) : 0);
+}
+
+QFont SelectFont(const QFont &InitFont, QWidget *parent) {
+  try {
+    bool bOK = false;
+    TStayOnTopCancel cancel;
+    const QFont f = QFontDialog::getFont(&bOK, InitFont, parent);
+    return bOK ? f : InitFont;
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("TformGlobal.SelectFont: ") + QString::fromUtf8(e.what()), ltLevel0,
+             ltDontShowMessage);
+    return InitFont;
   }
 }

@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QFontComboBox;
 class QLabel;
+class QPalette;
 class QPushButton;
 class QSpinBox;
 
@@ -71,3 +72,18 @@ private:
 // changed.
 TDialogChoice SelectFontBgColor(QFont &Font, quint32 &iFontColor, quint32 &iColor,
                                 bool bShowBackground, int &iAlignment, QWidget *parent = nullptr);
+
+// A swatch button shows a stored colour as its icon.
+void PaintColorSwatch(QPushButton *button, quint32 iColor);
+// The colour chooser seeded with a stored colour (a system colour as it looks
+// now); true with the choice in iColor, false (iColor unchanged) when cancelled.
+bool PickStoredColor(quint32 &iColor, const QPalette &palette);
+
+// The four style flags of a font, with their bits.
+enum class TFontStyle : int { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8 };
+// Adds a style flag to the font or removes it (already set or not: no change).
+void SetFontStyle(QFont &Font, TFontStyle Style, bool bAdd);
+// The font's style flags as bits.
+int FontStyleBits(const QFont &Font);
+// The system font dialog preset to InitFont: the chosen font, or InitFont when cancelled.
+QFont SelectFont(const QFont &InitFont, QWidget *parent = nullptr);

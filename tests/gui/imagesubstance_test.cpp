@@ -54,24 +54,10 @@ QImage LetterFromFile(const QImage &text, int row, int cell, const QColor &numbe
   return c;
 }
 
-// Collects log lines; level-0 lines fail the test unless expected.
-class LogCapture {
+// The shared capture (texts only); level-0 lines fail the test unless expected.
+class LogCapture : public qvtest::TLogCapture {
 public:
-  LogCapture() {
-    if (!GlobalTranslator().bInited)
-      GlobalTranslator().Init(QString(), QString());
-    previous = SetLogSink([this](const QString &m, TLogType t, TLogMessageTypes) {
-      lines << m;
-      if (t == ltLevel0 && !bExpectErrors)
-        ADD_FAILURE() << "level-0 log line: " << m.toStdString();
-    }, 4);
-  }
-  ~LogCapture() { SetLogSink(previous, previous ? 4 : -1); }
-  QStringList lines;
-  bool bExpectErrors = false;
-
-private:
-  TLogSink previous;
+  LogCapture() : qvtest::TLogCapture(Plain, 4) {}
 };
 
 TEST(ImageSubstance, Lanczos3ZoomAgreesWithPillow) {
@@ -407,7 +393,7 @@ TEST_F(Painting, OnlyChangedCellsRepaintAndMorphFramesFollow) {
 }
 
 TEST_F(Painting, TooSmallAreaPaintsNothing) {
-  log.bExpectErrors = true;
+  qvtest::ExpectLevel0(QStringLiteral("Zoom too small"));
   QImage cnv(20, 5, QImage::Format_RGB888);
   cnv.fill(Qt::magenta);
   TImageSubstancePaint paint(&subst);

@@ -5,6 +5,7 @@
 
 #include "core/log.h"
 #include "platform/linux/logindactions.h"
+#include "support/dbusmocksupport.h"
 #include "support/guisupport.h"
 #include "support/testsupport.h"
 
@@ -61,36 +62,17 @@ private:
 class LogindActions : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    const QString python = QStringLiteral("/usr/bin/python3");
-    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty() ||
-        !QFileInfo::exists(python)) {
-      sSkip = QStringLiteral("dbus-daemon or python3 is missing");
+    bus = new qvtest::TPrivateBus(kBusName);
+    if (!bus->Start()) {
+      sSkip = bus->sSkip;
       return;
     }
-    daemon = new QProcess;
-    daemon->start(QStringLiteral("dbus-daemon"),
-                  {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                   QStringLiteral("--print-address=1")});
-    if (!daemon->waitForStarted(5000) || !daemon->waitForReadyRead(5000)) {
-      sSkip = QStringLiteral("the private bus did not start");
-      return;
-    }
-    sAddress = QString::fromUtf8(daemon->readLine()).trimmed();
-
-    mock = new QProcess;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), sAddress);
-    mock->setProcessEnvironment(env);
-    mock->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    mock->start(python, {QStringLiteral("-m"), QStringLiteral("dbusmock"),
-                         QStringLiteral("--template"), QStringLiteral("logind")});
-    QDBusConnection bus = QDBusConnection::connectToBus(sAddress, kBusName);
-    const bool up = qvtest::WaitUntil([&] {
-      return mock->state() == QProcess::Running && bus.isConnected() &&
-             bus.interface()->isServiceRegistered(kService).value();
-    }, 15000);
-    if (!up) {
-      sSkip = QStringLiteral("python3-dbusmock's logind template did not come up");
+    sAddress = bus->sAddress;
+    mock = bus->StartMock({QStringLiteral("--template"), QStringLiteral("logind")}, kService,
+                          QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"))
+               .release();
+    if (!mock) {
+      sSkip = bus->sSkip;
       return;
     }
     // One session of this user, also found by this process's id.
@@ -103,7 +85,7 @@ protected:
     byPid << kManager << QStringLiteral("GetSessionByPID") << QStringLiteral("u")
           << QStringLiteral("o") << QStringLiteral("ret = '") + kSessionPath + u'\'';
     for (const QDBusMessage &m : {add, byPid}) {
-      const QDBusMessage reply = bus.call(m);
+      const QDBusMessage reply = bus->Bus().call(m);
       if (reply.type() != QDBusMessage::ReplyMessage) {
         sSkip = QStringLiteral("setting up the mock failed: ") + reply.errorMessage();
         return;
@@ -112,14 +94,11 @@ protected:
   }
 
   static void TearDownTestSuite() {
-    QDBusConnection::disconnectFromBus(kBusName);
-    for (QProcess *p : {mock, daemon})
-      if (p) {
-        p->kill();
-        p->waitForFinished(5000);
-        delete p;
-      }
-    mock = daemon = nullptr;
+    std::unique_ptr<QProcess> m(mock);
+    qvtest::TPrivateBus::StopProcess(m);
+    mock = nullptr;
+    delete bus;
+    bus = nullptr;
   }
 
   void SetUp() override {
@@ -139,22 +118,7 @@ protected:
 
   // The arguments of every call of that method on that object, oldest first.
   QList<QVariantList> Calls(const QString &path, const QString &method) const {
-    const QDBusMessage reply = Call(path, QStringLiteral("GetMethodCalls"), {method});
-    QList<QVariantList> out;
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-      return out;
-    const QDBusArgument arg = reply.arguments().constFirst().value<QDBusArgument>();
-    arg.beginArray();
-    while (!arg.atEnd()) {
-      quint64 when = 0;
-      QVariantList args;
-      arg.beginStructure();
-      arg >> when >> args;
-      arg.endStructure();
-      out << args;
-    }
-    arg.endArray();
-    return out;
+    return qvtest::MockCalls(Bus(), kService, path, method);
   }
 
   // Waits until the object has seen the method once, and answers its arguments.
@@ -171,25 +135,7 @@ protected:
   // Calls of a method on any mocked object, oldest first (their arguments).
   QList<QVariantList> CallsOn(const QString &service, const QString &path,
                               const QString &method) const {
-    QDBusMessage m = QDBusMessage::createMethodCall(service, path, kMock,
-                                                    QStringLiteral("GetMethodCalls"));
-    m << method;
-    const QDBusMessage reply = Bus().call(m);
-    QList<QVariantList> out;
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-      return out;
-    const QDBusArgument arg = reply.arguments().constFirst().value<QDBusArgument>();
-    arg.beginArray();
-    while (!arg.atEnd()) {
-      quint64 when = 0;
-      QVariantList args;
-      arg.beginStructure();
-      arg >> when >> args;
-      arg.endStructure();
-      out << args;
-    }
-    arg.endArray();
-    return out;
+    return qvtest::MockCalls(Bus(), service, path, method);
   }
 
   // A session manager mocked on the private bus (as the session bus) with
@@ -200,17 +146,12 @@ protected:
   std::unique_ptr<QProcess> StartSessionManager(const QString &service, const QString &path,
                                                 const QString &iface,
                                                 const QList<TMethod> &methods) const {
-    auto p = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sAddress);
-    p->setProcessEnvironment(env);
-    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p->start(QStringLiteral("/usr/bin/python3"),
-             {QStringLiteral("-m"), QStringLiteral("dbusmock"), service, path, iface});
+    auto p = bus->StartMock({service, path, iface}, service,
+                            QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    EXPECT_TRUE(p) << service.toStdString();
+    if (!p)
+      return p;
     QDBusConnection bus = Bus();
-    EXPECT_TRUE(qvtest::WaitUntil([&] { return bus.interface()->isServiceRegistered(service).value(); },
-                        15000))
-        << service.toStdString();
     for (const TMethod &m : methods) {
       QDBusMessage add =
           QDBusMessage::createMethodCall(service, path, kMock, QStringLiteral("AddMethod"));
@@ -220,13 +161,9 @@ protected:
     }
     return p;
   }
-  static void Stop(std::unique_ptr<QProcess> &p) {
-    p->kill();
-    p->waitForFinished(5000);
-    p.reset();
-  }
+  static void Stop(std::unique_ptr<QProcess> &p) { qvtest::TPrivateBus::StopProcess(p); }
 
-  static inline QProcess *daemon = nullptr;
+  static inline qvtest::TPrivateBus *bus = nullptr;
   static inline QProcess *mock = nullptr;
   static inline QString sAddress;
   static inline QString sSkip;
@@ -307,9 +244,8 @@ TEST_F(LogindActions, SessionEndGoesThroughTheSessionManagerUnlessForced) {
     auto mock = StartSessionManager(service, path, QLatin1String(m.iface), m.methods);
     Call(kManagerPath, QStringLiteral("ClearCalls"), {});
     Call(kSessionPath, QStringLiteral("ClearCalls"), {});
-    QStringList lines;
-    const TLogSink previous = SetLogSink(
-        [&](const QString &l, TLogType, TLogMessageTypes) { lines << l; }, 4);
+    qvtest::TLogCapture log(qvtest::TLogCapture::Plain);
+    const QStringList &lines = log.lines;
     TLogindActions actions(Bus(), Bus());
     QString error;
     EXPECT_TRUE(actions.LogOff(false, error)) << error.toStdString();
@@ -333,16 +269,14 @@ TEST_F(LogindActions, SessionEndGoesThroughTheSessionManagerUnlessForced) {
     WaitForCall(kSessionPath, QStringLiteral("Terminate"));
     EXPECT_EQ(CallsOn(service, path, m.powerOff).size(), m.powerOff == m.logOff ? 3 : 1);
     EXPECT_EQ(lines.filter(QStringLiteral("PowerOff: through logind (forced)")).size(), 1);
-    SetLogSink(previous, previous ? 4 : -1);
     Stop(mock);
   }
 }
 
 TEST_F(LogindActions, WithoutASessionManagerOrWhenItRefusesLogindEndsTheSession) {
   TScopedEnv env("XDG_SESSION_ID", "c7");
-  QStringList lines;
-  const TLogSink previous =
-      SetLogSink([&](const QString &l, TLogType, TLogMessageTypes) { lines << l; }, 4);
+  qvtest::TLogCapture log(qvtest::TLogCapture::Plain);
+  const QStringList &lines = log.lines;
   {
     TLogindActions actions(Bus(), Bus());
     QString error;
@@ -373,7 +307,6 @@ TEST_F(LogindActions, WithoutASessionManagerOrWhenItRefusesLogindEndsTheSession)
               1)
         << lines.join(u'\n').toStdString();
   }
-  SetLogSink(previous, previous ? 4 : -1);
   Stop(mock);
 }
 

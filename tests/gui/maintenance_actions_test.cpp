@@ -26,12 +26,6 @@ using qvtest::WriteAll;
 
 namespace {
 
-void ProcessUntil(const std::function<bool()> &done, int ms = 15000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 // Answers the next message boxes in turn, each with its button, after an
 // optional look at it; the texts of the boxes seen. A box that does not come
@@ -297,7 +291,7 @@ TEST_F(MaintenanceActions, SendBugReportHandsTheMailToTheDesktopsMailProgram) {
   TXdgEmailClient client;
   TMailClient *previous = SetMailClient(&client);
   actions.SendBugReport();
-  ProcessUntil([&] { return QFileInfo::exists(desktop.record) && log.Has("handed to the mail program"); });
+  EXPECT_TRUE(qvtest::WaitUntil([&] { return QFileInfo::exists(desktop.record) && log.Has("handed to the mail program"); }, 15000));
   SetMailClient(previous);
 
   const QStringList args = desktop.Recorded();
@@ -321,11 +315,11 @@ TEST_F(MaintenanceActions, WithoutAMailProgramTheUserLearnsWhereTheReportIsAndWh
   TXdgEmailClient client;
   TMailClient *previous = SetMailClient(&client);
   actions.SendBugReport();
-  ProcessUntil([&] { return !log.errors->isEmpty(); });
+  EXPECT_TRUE(qvtest::WaitUntil([&] { return !log.Errors().isEmpty(); }, 15000));
   SetMailClient(previous);
-  ASSERT_EQ(log.errors->size(), 1);
-  EXPECT_EQ(*log.shown, *log.errors);
-  EXPECT_EQ(log.errors->first(),
+  ASSERT_EQ(log.Errors().size(), 1);
+  EXPECT_EQ(log.Shown(), log.Errors());
+  EXPECT_EQ(log.Errors().first(),
             "No mail program is set up on this desktop.\nMail sending error. Error Code: 3\n"
             "Please send bug report manually to support@quorvant.example\n"
             "The bug report is in:\n" + data + "Tmp/logs.zip");

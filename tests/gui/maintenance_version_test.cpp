@@ -8,6 +8,7 @@
 #include "maintenance/newversion.h"
 #include "maintenance/ui/formnewversion.h"
 #include "maintenance/ui/versioncheck.h"
+#include "support/guisupport.h"
 #include "support/testsupport.h"
 #include "unit/maintenance/maintenance_support.h"
 
@@ -30,12 +31,6 @@ using qvtest::WriteAll;
 
 namespace {
 
-void ProcessUntil(const std::function<bool()> &done, int ms = 15000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 // nginx on a free loopback port with a configuration of its own in a temporary
 // folder, run as an unprivileged user (nobody, when the test runs as root).
@@ -95,7 +90,7 @@ public:
     }
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(argv.takeFirst(), argv);
-    ProcessUntil([this] { return Accepts() || process.state() == QProcess::NotRunning; }, 10000);
+    EXPECT_TRUE(qvtest::WaitUntil([this] { return Accepts() || process.state() == QProcess::NotRunning; }, 10000));
     bRunning = process.state() == QProcess::Running && Accepts();
     if (!bRunning)
       ADD_FAILURE() << "nginx did not start: " << process.readAll().toStdString()
@@ -148,7 +143,7 @@ protected:
   void Run(bool bForce) {
     const int before = iChecked;
     check.CheckNewVersion(bForce);
-    ProcessUntil([&] { return iChecked > before; });
+    EXPECT_TRUE(qvtest::WaitUntil([&] { return iChecked > before; }, 15000));
     ASSERT_GT(iChecked, before) << "the check did not end";
   }
 
@@ -216,7 +211,7 @@ TEST_F(VersionCheck, AnswersOfTheMakersSite) {
     const int newVer = TIniFile(ini).ReadInteger("options", "NewVer", 0);
     EXPECT_EQ(newVer, c.iNewVer ? c.iNewVer : 45500);
     EXPECT_EQ(shownErrors, c.error ? QStringList{QString::fromLatin1(c.error)} : QStringList{});
-    EXPECT_EQ(log.errors->isEmpty(), c.error == nullptr) << log.errors->join(u'|');
+    EXPECT_EQ(log.Errors().isEmpty(), c.error == nullptr) << log.Errors().join(u'|');
   }
 }
 
@@ -237,14 +232,14 @@ TEST_F(VersionCheck, AServerThatNeverAnswersHoldsNothingUp) {
   // Back at once, with the request still out.
   EXPECT_EQ(iChecked, 0) << "the check must not wait for the answer";
   EXPECT_TRUE(check.IsRunning());
-  ProcessUntil([&] { return iChecked > 0; });
+  EXPECT_TRUE(qvtest::WaitUntil([&] { return iChecked > 0; }, 15000));
   ASSERT_EQ(iChecked, 1);
   // The user interface went on meanwhile, and the check gave up in time.
   EXPECT_GE(t.elapsed(), 1400);
   EXPECT_LT(t.elapsed(), 8000);
   EXPECT_GT(ticks, 15);
   EXPECT_TRUE(last.bError);
-  EXPECT_EQ(log.errors->value(0), "Error in CheckNewVersion: no answer within 1.5 s");
+  EXPECT_EQ(log.Errors().value(0), "Error in CheckNewVersion: no answer within 1.5 s");
   EXPECT_EQ(check.Window(), nullptr);
   EXPECT_TRUE(shownErrors.isEmpty()) << "a silent check shows no error";
   EXPECT_EQ(TIniFile(ini).ReadInteger("options", "NewVer", 0), 45530);
@@ -297,7 +292,7 @@ TEST_F(VersionCheck, WindowLinksAndDoNotNotify) {
   w->show();
   w->cbDoNotNotify->setChecked(true);
   w->btClose->click();
-  ProcessUntil([&] { return w.isNull(); }, 2000);
+  EXPECT_TRUE(qvtest::WaitUntil([&] { return w.isNull(); }, 2000));
   EXPECT_TRUE(w.isNull()) << "the window is freed when closed";
   EXPECT_EQ(TIniFile(ini).ReadInteger("options", "NewVer", 0), 45560);
 

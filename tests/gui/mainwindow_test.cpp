@@ -221,7 +221,11 @@ TEST_F(MainWindow, MenuVariantFollowsMainWindowAccessType) {
                        main->mnMyStopwatches, main->mnMyTimers, main->mnMyStickers})
       EXPECT_EQ(a->isVisible(), iAccess != 0) << a->text();
   }
-  // The "My ..." entries open the Main Window on their page, the tools entries too.
+  // The "My ..." entries open the Main Window on their page, the tools entries
+  // too, once the kinds are there (their lists take their messages).
+  for (int msg : {cmReminder, cmCountdown, cmClock, cmStopwatch, cmTimer, cmSticker, cmAuction})
+    main->SetCommandHandler(msg, [](qintptr, qintptr) { return qintptr(1); });
+  main->PopupMenu->aboutToShow();
   modes.clear();
   for (QAction *a : {main->mnMyReminders, main->mnMyCountdowns, main->mnMyClocks,
                      main->mnMyStopwatches, main->mnMyTimers, main->mnMyStickers,
@@ -238,7 +242,7 @@ TEST_F(MainWindow, EntriesOfAbsentWindowsAreDisabledUntilTheyArrive) {
                      bare.mnBackupSettings, bare.mnRestoreSettings, bare.mnPrepareBugReport})
     EXPECT_FALSE(a->isEnabled()) << a->text();
   EXPECT_TRUE(bare.mnHideRestore->isEnabled());
-  EXPECT_TRUE(bare.mnAddReminder->isEnabled());
+  EXPECT_FALSE(bare.mnAddReminder->isEnabled()) << "no reminder list yet";
   EXPECT_TRUE(bare.mnClose->isEnabled());
   EXPECT_FALSE(bare.mnSendBugReport->isVisible());
 
@@ -246,8 +250,16 @@ TEST_F(MainWindow, EntriesOfAbsentWindowsAreDisabledUntilTheyArrive) {
   bare.Hooks.ShowAbout = [&] { bAbout = true; };
   bare.SetCommandHandler(cmShowMainControlCenter, [](qintptr, qintptr) { return qintptr(1); });
   bare.PopupMenu->aboutToShow();
-  EXPECT_TRUE(bare.mnMyReminders->isEnabled());
+  EXPECT_FALSE(bare.mnMyReminders->isEnabled()) << "the Main Window has no reminder page yet";
   EXPECT_TRUE(bare.mnAbout->isEnabled());
+  // A kind is offered once its list takes its message; the kinds not there
+  // stay disabled.
+  bare.SetCommandHandler(cmReminder, [](qintptr, qintptr) { return qintptr(1); });
+  bare.PopupMenu->aboutToShow();
+  EXPECT_TRUE(bare.mnMyReminders->isEnabled());
+  EXPECT_TRUE(bare.mnAddReminder->isEnabled());
+  for (QAction *a : {bare.mnMyClocks, bare.mnAddClock, bare.mnAuctionTimeWatch})
+    EXPECT_FALSE(a->isEnabled()) << a->text();
   bare.mnAbout->trigger();
   EXPECT_TRUE(bAbout);
 }
@@ -550,6 +562,7 @@ TEST_F(MainWindow, PressedHotkeysCarryOutTheirFunction) {
       posted.emplace_back(msg, w);
       return qintptr(1);
     });
+  main->SetCommandHandler(cmAuction, [](qintptr, qintptr) { return qintptr(1); });
   bool bSync = false;
   main->Hooks.SynchronizeTime = [&] { bSync = true; };
   main->PopupMenu->aboutToShow();

@@ -10,6 +10,7 @@
 #include "platform/linux/timedatedclock.h"
 #include "settings/ui/formoptions.h"
 #include "settings/ui/options.h"
+#include "support/dbusmocksupport.h"
 #include "support/guisupport.h"
 #include "support/testsupport.h"
 #include "timesync/autosynch.h"
@@ -60,17 +61,6 @@ public:
   qint64 iMs;
 };
 
-bool WaitFor(const std::function<bool()> &done, int iMSecs = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > iMSecs)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
-  return true;
-}
 
 quint16 ClosedPort() {
   QUdpSocket udp;
@@ -85,43 +75,21 @@ const QString kBusName = QStringLiteral("qv-timedated-test");
 
 // A private bus with the timedated template of python3-dbusmock.
 struct TTimedatedMock {
-  QProcess daemon, mock;
-  QString sAddress, sSkip;
+  qvtest::TPrivateBus bus{kBusName};
+  std::unique_ptr<QProcess> mock;
+  QString sSkip;
 
   void Start() {
-    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) {
-      sSkip = QStringLiteral("dbus-daemon is missing");
-      return;
-    }
-    daemon.start(QStringLiteral("dbus-daemon"),
-                 {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                  QStringLiteral("--print-address=1")});
-    if (!daemon.waitForStarted(5000) || !daemon.waitForReadyRead(5000)) {
-      sSkip = QStringLiteral("the private bus did not start");
-      return;
-    }
-    sAddress = QString::fromUtf8(daemon.readLine()).trimmed();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), sAddress);
-    mock.setProcessEnvironment(env);
-    mock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    mock.start(QStringLiteral("/usr/bin/python3"),
-               {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
-                QStringLiteral("timedated")});
-    if (!WaitFor([&] {
-          return mock.state() == QProcess::Running &&
-                 Bus().interface()->isServiceRegistered(kTimedate).value();
-        }, 15000))
-      sSkip = QStringLiteral("python3-dbusmock's timedated template did not come up");
+    if (bus.Start())
+      mock = bus.StartMock({QStringLiteral("--template"), QStringLiteral("timedated")}, kTimedate,
+                           QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"));
+    sSkip = bus.sSkip;
   }
   void Stop() {
-    QDBusConnection::disconnectFromBus(kBusName);
-    for (QProcess *p : {&mock, &daemon}) {
-      p->kill();
-      p->waitForFinished(5000);
-    }
+    qvtest::TPrivateBus::StopProcess(mock);
+    bus.Stop();
   }
-  QDBusConnection Bus() const { return QDBusConnection::connectToBus(sAddress, kBusName); }
+  QDBusConnection Bus() const { return bus.Bus(); }
   QDBusMessage Call(const QString &sMethod, const QVariantList &Args) const {
     QDBusMessage m = QDBusMessage::createMethodCall(kTimedate, kTimedatePath, kMock, sMethod);
     m.setArguments(Args);
@@ -138,22 +106,7 @@ struct TTimedatedMock {
   }
   // The arguments of every SetTime call, oldest first.
   QList<QVariantList> SetTimeCalls() const {
-    const QDBusMessage reply = Call(QStringLiteral("GetMethodCalls"), {QStringLiteral("SetTime")});
-    QList<QVariantList> out;
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-      return out;
-    const QDBusArgument arg = reply.arguments().constFirst().value<QDBusArgument>();
-    arg.beginArray();
-    while (!arg.atEnd()) {
-      quint64 when = 0;
-      QVariantList args;
-      arg.beginStructure();
-      arg >> when >> args;
-      arg.endStructure();
-      out << args;
-    }
-    arg.endArray();
-    return out;
+    return qvtest::MockCalls(Bus(), kTimedate, kTimedatePath, QStringLiteral("SetTime"));
   }
 };
 
@@ -193,10 +146,6 @@ protected:
       delete f;
     SetAutoSynchTime(false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // Every level-0 line was expected by the test.
-    for (const QString &l : log.lines)
-      if (l.startsWith(u'0'))
-        EXPECT_TRUE(expectedErrors.contains(l.mid(2).section(u':', 0, 0))) << l;
   }
 
   static QString At(const QString &sHost, const QString &sPeer) {
@@ -216,21 +165,15 @@ protected:
   }
 
   optionstest::TTestGlobal global;
-  // Every log line as "<level> <text>".
-  struct TCapture {
-    QStringList lines;
-    TLogSink previous;
-    TCapture() {
-      previous = SetLogSink(
-          [this](const QString &m, TLogType t, TLogMessageTypes f) {
-            lines << QString::number(int(t)) + u' ' + m +
-                         ((f & ltShowMessage) ? QStringLiteral(" [shown]") : QString());
-          },
-          4);
+  // Every log line as "<level>[!] <text>" ("!": shown to the user as well).
+  qvtest::TLogCapture log{qvtest::TLogCapture::LeveledShown};
+  // Level-0 lines of these operations are expected by the test.
+  struct TExpected {
+    TExpected &operator<<(const char *sOperation) {
+      qvtest::ExpectLevel0(QString::fromUtf8(sOperation) + u':');
+      return *this;
     }
-    ~TCapture() { SetLogSink(previous, previous ? 4 : -1); }
-  } log;
-  QStringList expectedErrors;
+  } expectedErrors;
   std::unique_ptr<TTimedatedClockSetter> setter;
 };
 
@@ -344,10 +287,10 @@ TEST_F(TimeSyncWindow, StopAndCloseWaitForTheServerBeingAsked) {
   QTimer::singleShot(200, form, [form] { form->close(); });
   form->Run();
   EXPECT_EQ(form->slLog.size(), 1);
-  EXPECT_TRUE(WaitFor([&] {
+  EXPECT_TRUE(qvtest::WaitUntil([&] {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return form.isNull();
-  }));
+  }, 10000));
 }
 
 // Both ways of applying go to timedated as a relative step, interactively.
@@ -364,7 +307,7 @@ TEST_F(TimeSyncWindow, ApplySendsTheStepToTimedated) {
   bool done = false;
   QObject::connect(&form, &TformSynchTime::Applied, [&](bool ok) { done = ok; });
   QTest::mouseClick(form.btApply, Qt::LeftButton);
-  ASSERT_TRUE(WaitFor([&] { return done; }));
+  ASSERT_TRUE(qvtest::WaitUntil([&] { return done; }, 10000));
   QList<QVariantList> calls = gTimedated->SetTimeCalls();
   ASSERT_EQ(calls.size(), 1);
   EXPECT_NEAR(calls[0][0].toLongLong(), adjUs, 2);
@@ -396,7 +339,7 @@ TEST_F(TimeSyncWindow, ApplySendsTheStepToTimedated) {
     form.dtAdjustment = c.dAdjustSeconds / 86400.0;
     done = false;
     form.mnApplyMinSec->trigger();
-    ASSERT_TRUE(WaitFor([&] { return done; }));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return done; }, 10000));
     calls = gTimedated->SetTimeCalls();
     ASSERT_EQ(calls.size(), 1);
     EXPECT_NEAR(calls[0][0].toLongLong(), c.iExpectedUs, 2) << c.h << ":" << c.n << ":" << c.s;
@@ -440,7 +383,7 @@ TEST_F(TimeSyncWindow, RefusalsAreShownAndLogged) {
       ok = b;
     });
     form.Apply(qvtime::TApplyMode::All);
-    ASSERT_TRUE(WaitFor([&] { return answered; }));
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return answered; }, 10000));
     EXPECT_TRUE(*seen);
     EXPECT_FALSE(ok);
     EXPECT_EQ(shown, c.sShown);
@@ -461,7 +404,7 @@ TEST_F(TimeSyncWindow, RefusalsAreShownAndLogged) {
   bool answered = false;
   QObject::connect(&form, &TformSynchTime::Applied, &form, [&](bool) { answered = true; });
   form.Apply(qvtime::TApplyMode::All);
-  ASSERT_TRUE(WaitFor([&] { return answered; }));
+  ASSERT_TRUE(qvtest::WaitUntil([&] { return answered; }, 10000));
   EXPECT_TRUE(*seen);
 }
 
@@ -582,7 +525,7 @@ TEST_F(TimeSyncWindow, AutomaticCheckAppliesOrOpensWithItsResult) {
   EXPECT_EQ(SynchTimeForm(false), nullptr) << "nothing due at 10:10";
   fake.SetLocal(qv::EncodeDateTime(2024, 5, 10, 10, 30, 3));
   a->Tick();
-  ASSERT_TRUE(WaitFor([&] { return gTimedated->SetTimeCalls().size() == 1; }));
+  ASSERT_TRUE(qvtest::WaitUntil([&] { return gTimedated->SetTimeCalls().size() == 1; }, 10000));
   TformSynchTime *form = SynchTimeForm(false);
   ASSERT_NE(form, nullptr);
   EXPECT_FALSE(form->isVisible());
@@ -603,10 +546,10 @@ TEST_F(TimeSyncWindow, AutomaticCheckAppliesOrOpensWithItsResult) {
   gTimedated->RefuseWith("org.freedesktop.timedate1.AutomaticTimeSyncEnabled", "on");
   fake.SetLocal(qv::EncodeDateTime(2024, 5, 10, 11, 30, 1));
   a->Tick();
-  EXPECT_TRUE(WaitFor([&] {
-    return Logged("0 Automatic time synchronization: The system refused to set the clock: "
-                  "automatic time synchronization is on. [shown]");
-  }));
+  EXPECT_TRUE(qvtest::WaitUntil([&] {
+    return Logged("0! Automatic time synchronization: The system refused to set the clock: "
+                  "automatic time synchronization is on.");
+  }, 10000));
 
   // Without automatic apply: the window opens with the result on display.
   gTimedated->RefuseWith(QString(), QString());

@@ -23,25 +23,17 @@ namespace {
 
 const QString kSource = QStringLiteral(QV_SOURCE_DIR);
 
-// Collects log lines; level-0 lines fail the test unless expected.
-class LogCapture {
+// The shared capture (texts only); level-0 lines fail the test unless expected.
+class LogCapture : public qvtest::TLogCapture {
 public:
-  LogCapture() {
-    if (!GlobalTranslator().bInited)
-      GlobalTranslator().Init(QString(), QString());
-    previous = SetLogSink([this](const QString &m, TLogType t, TLogMessageTypes) {
-      if (t == ltLevel0)
-        errors << m;
-      if (t == ltLevel0 && !bExpectErrors)
-        ADD_FAILURE() << "level-0 log line: " << m.toStdString();
-    }, 4);
+  LogCapture() : qvtest::TLogCapture(Plain, 4) {}
+  QStringList Errors() const {
+    QStringList out;
+    for (const TLine &l : all)
+      if (l.iLevel == 0)
+        out << l.sText;
+    return out;
   }
-  ~LogCapture() { SetLogSink(previous, previous ? 4 : -1); }
-  QStringList errors;
-  bool bExpectErrors = false;
-
-private:
-  TLogSink previous;
 };
 
 QImage DecodeWithQt(const QByteArray &gif) {
@@ -189,7 +181,8 @@ TEST(WebExport, WindowAndWindowFreeEntryPointsWriteTheSameFiles) {
 
 TEST(WebExport, FailuresNameWhatFailedAndKeepWhatWasWritten) {
   LogCapture log;
-  log.bExpectErrors = true;
+  qvtest::ExpectLevel0(QStringLiteral("TImageSubstancePaint.ExportForWeb: "));
+  qvtest::ExpectLevel0(QStringLiteral("Zoom too small")); // the case of a zero size
   qvtest::TempDir dir;
   TWebExportView view;
   view.Layout = CountdownLayout();
@@ -239,12 +232,12 @@ TEST(WebExport, FailuresNameWhatFailedAndKeepWhatWasWritten) {
     TWebExport rec = Record(QString(), QStringLiteral("cd"));
     TWebExportView v = view;
     c.setup(rec, v);
-    log.errors.clear();
+    log.Clear();
     const TWebExportResult r = ExportSkinnedViewForWeb(v, rec);
     EXPECT_FALSE(r.bOK);
     EXPECT_TRUE(r.sPage.isEmpty());
     EXPECT_TRUE(r.sError.contains(QString::fromUtf8(c.error))) << r.sError.toStdString();
-    EXPECT_TRUE(log.errors.join(u'\n').contains(QStringLiteral("TImageSubstancePaint.ExportForWeb: ") + r.sError));
+    EXPECT_TRUE(log.Errors().join(u'\n').contains(QStringLiteral("TImageSubstancePaint.ExportForWeb: ") + r.sError));
     EXPECT_EQ(!r.slWritten.isEmpty(), c.bImagesWritten);
     for (const QString &f : r.slWritten)
       EXPECT_TRUE(QFileInfo(f).isFile()) << f.toStdString();

@@ -3,7 +3,6 @@
 // unexpected error line, ZIP archives built and read with libzip, and a
 // snapshot of a folder's files.
 
-#include "app/translator.h"
 #include "core/log.h"
 #include "support/testsupport.h"
 
@@ -16,46 +15,30 @@
 
 namespace maint {
 
-// Captures every log line while it lives; a level-0 line that does not start
-// with one of the expected prefixes fails the test.
-class TLogCapture {
+// The shared capture, with the maintenance tests' way of naming what they
+// expect: level-0 lines that begin with one of the prefixes are expected; any
+// other fails the test (through the guard on every test's log).
+class TLogCapture : public qvtest::TLogCapture {
 public:
-  explicit TLogCapture(QStringList expectedErrors = {})
-      : expected(std::move(expectedErrors)), lines(std::make_shared<QStringList>()),
-        errors(std::make_shared<QStringList>()), shown(std::make_shared<QStringList>()) {
-    SetLogSink(
-        [l = lines, e = errors, sh = shown](const QString &s, TLogType level, TLogMessageTypes flags) {
-          l->append(s);
-          if (level == ltLevel0)
-            e->append(s);
-          if (flags & ltShowMessage)
-            sh->append(s);
-        },
-        ltLevel4);
-    // The English texts, as with no language chosen.
-    GlobalTranslator().Init(QString(), QString());
+  explicit TLogCapture(const QStringList &expectedErrors = {})
+      : qvtest::TLogCapture(Plain, ltLevel4) {
+    for (const QString &p : expectedErrors)
+      qvtest::ExpectLevel0(p);
   }
-  ~TLogCapture() {
-    SetLogSink(nullptr, -1);
-    for (const QString &e : *errors) {
-      bool known = false;
-      for (const QString &p : expected)
-        known = known || e.startsWith(p);
-      if (!known)
-        ADD_FAILURE() << "unexpected error line: " << e.toStdString();
-    }
+  using qvtest::TLogCapture::Has;
+  bool Has(const QString &part) const { return Contains(part); }
+  // The level-0 lines, and the lines that go to the user as well.
+  QStringList Errors() const { return Texts([](const TLine &l) { return l.iLevel == 0; }); }
+  QStringList Shown() const { return Texts([](const TLine &l) { return l.bShown; }); }
+
+private:
+  template <class F> QStringList Texts(F keep) const {
+    QStringList out;
+    for (const TLine &l : all)
+      if (keep(l))
+        out << l.sText;
+    return out;
   }
-  bool Has(const QString &part) const {
-    for (const QString &l : *lines)
-      if (l.contains(part))
-        return true;
-    return false;
-  }
-  QStringList expected;
-  std::shared_ptr<QStringList> lines;
-  std::shared_ptr<QStringList> errors;
-  // The lines that go to the user as well.
-  std::shared_ptr<QStringList> shown;
 };
 
 // One entry of an archive built for a test.
