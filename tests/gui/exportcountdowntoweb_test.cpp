@@ -7,7 +7,9 @@
 
 #include "app/translator.h"
 #include "core/inifile.h"
+#include "floating/ui/changeskindialog.h"
 #include "floating/ui/countdowntitle.h"
+#include "floating/ui/layoutedit.h"
 #include "objects/countdown/countdown.h"
 #include "objects/countdown/ui/countdownform.h"
 #include "objects/countdown/ui/countdownkind.h"
@@ -263,7 +265,7 @@ TEST_F(ExportCountdownTest, TheControlsGoIntoTheCopyAndTheExportWritesItsFiles) 
   EXPECT_FALSE(page->cbStopOnZero->isChecked());
 }
 
-TEST_F(ExportCountdownTest, TheTitleGoesIntoTheCopyAndChoosersNotYetThereSaySo) {
+TEST_F(ExportCountdownTest, TheTitleSkinAndLayoutDialogsGoIntoTheCopy) {
   auto page = NewPage();
   auto seen = qvtest::OnModal<TformCountDownEditTitle>([](TformCountDownEditTitle *d) {
     d->rbOwnTitle->setChecked(true);
@@ -278,15 +280,39 @@ TEST_F(ExportCountdownTest, TheTitleGoesIntoTheCopyAndChoosersNotYetThereSaySo) 
   ASSERT_TRUE(page->HasCopy());
   EXPECT_EQ(page->PreviewWindow()->GetTitle(), QStringLiteral("To the Moon"));
 
-  // Without the skin chooser and the layout editor the buttons say so and change nothing.
-  const QByteArray before = qvtest::ReadAll(ExportIni());
-  for (QPushButton *b : {page->btSelectSkin, page->btEditLayout}) {
-    warnings.clear();
-    b->click();
-    ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings[0].contains(QStringLiteral("not part of this version"))) << warnings[0].toStdString();
-  }
-  EXPECT_EQ(qvtest::ReadAll(ExportIni()), before);
+  // The skin dialog: its choice goes into the copy, which is loaded again.
+  auto skin = qvtest::OnModal<TformChangeSkinDialog>([](TformChangeSkinDialog *d) {
+    d->rbFont->setChecked(true);
+    d->btOK->click();
+  });
+  page->btSelectSkin->click();
+  EXPECT_TRUE(*skin);
+  EXPECT_EQ(Read(ExportIni(), QStringLiteral("cd_1"), QStringLiteral("DisplayType")), QStringLiteral("2"));
+  ASSERT_TRUE(page->HasCopy());
+  EXPECT_EQ(page->PreviewWindow()->Layout.DisplayType, 2);
+
+  // The layout editor: Cancel changes nothing; OK gives the copy the new layout.
+  auto groups = [this] {
+    int n = 0;
+    for (const QString &k : TMemIniFile(ExportIni()).ReadSection(QStringLiteral("cd_1")))
+      n += k.startsWith(QLatin1String("group"), Qt::CaseInsensitive);
+    return n;
+  };
+  const int before = groups();
+  const QByteArray file = qvtest::ReadAll(ExportIni());
+  auto cancelled = qvtest::OnModal<TformFloatingFormViewEdit>([](TformFloatingFormViewEdit *d) { d->btCancel->click(); });
+  page->btEditLayout->click();
+  EXPECT_TRUE(*cancelled);
+  EXPECT_EQ(qvtest::ReadAll(ExportIni()), file);
+  auto edited = qvtest::OnModal<TformFloatingFormViewEdit>([](TformFloatingFormViewEdit *d) {
+    d->AddFromPalette(QStringLiteral("group"));
+    d->btOK->click();
+  });
+  page->btEditLayout->click();
+  EXPECT_TRUE(*edited);
+  EXPECT_EQ(groups(), before + 1);
+  ASSERT_TRUE(page->HasCopy());
+  EXPECT_EQ(page->PreviewWindow()->Layout.slLoaded.size(), before + 1);
 }
 
 TEST_F(ExportCountdownTest, WithoutACopyThePageSaysHowToGetOne) {

@@ -8,10 +8,11 @@
 #include "core/inifile.h"
 #include "core/log.h"
 #include "core/resourcestrings.h"
+#include "floating/ui/changeskindialog.h"
 #include "floating/ui/countdowntitle.h"
 #include "floating/ui/imagesubstance.h"
+#include "floating/ui/layoutedit.h"
 #include "objects/countdown/countdown.h"
-#include "objects/countdown/ui/countdownedit.h"
 #include "objects/countdown/ui/countdownform.h"
 #include "objects/countdown/ui/countdownwebexport.h"
 #include "objects/ui/alertpanel.h"
@@ -333,10 +334,6 @@ void TformExportCountdownToWeb::ShowCopy() {
 void TformExportCountdownToWeb::UpdateEnabling() {
   pnMain->setEnabled(Form != nullptr);
   edAbsoluteURL->setEnabled(cbAbsoluteURL->isChecked());
-  const TCountdownLookServices &look = CountdownLookServices();
-  const QString sMissing = Tr(4631, QStringLiteral("This dialog is not part of this version yet"));
-  btSelectSkin->setToolTip(look.SelectSkin ? QString() : sMissing);
-  btEditLayout->setToolTip(look.EditLayout ? QString() : sMissing);
 }
 
 TDateTime TformExportCountdownToWeb::PickedTarget() const {
@@ -428,24 +425,14 @@ void TformExportCountdownToWeb::SetTitle() {
   Init();
 }
 
-void TformExportCountdownToWeb::NotAvailable(const QString &sWhat) {
-  // The skin chooser and the layout editor are installed by the program
-  // (CountdownLookServices); a version without them says so.
-  ShowWarning(sWhat + QStringLiteral("\n\n") +
-              Tr(4631, QStringLiteral("This dialog is not part of this version yet")));
-}
-
 void TformExportCountdownToWeb::SelectSkin() {
   if (!Countdown || !Form)
     return;
-  const TCountdownLookServices &look = CountdownLookServices();
-  const auto &select = Form->Layout.DisplayType == 2 && look.SelectSkinFont ? look.SelectSkinFont : look.SelectSkin;
-  if (!select) {
-    NotAvailable(btSelectSkin->text().remove(u'&'));
-    return;
-  }
   try {
-    if (!select(*Form, this))
+    // The skin, font and border dialog writes the choice into the window on OK.
+    TformChangeSkinDialog dialog(this);
+    dialog.Init(Form);
+    if (GlobalServices().DialogDisplay(&dialog) != QDialog::Accepted)
       return;
     if (Countdown->Save() != TOpResult::Done)
       throw std::runtime_error("cannot save the working copy to " + sExportIni.toStdString());
@@ -458,15 +445,25 @@ void TformExportCountdownToWeb::SelectSkin() {
 void TformExportCountdownToWeb::EditLayout() {
   if (!Countdown || !Form)
     return;
-  const auto &edit = CountdownLookServices().EditLayout;
-  if (!edit) {
-    NotAvailable(btEditLayout->text().remove(u'&'));
-    return;
-  }
   try {
-    if (!edit(*Form, this))
+    // The layout editor works on a preview made from the temporary copy of
+    // the window's settings; on OK that copy holds the new layout.
+    if (const QString sTmp = TformFloatingForm::TmpFile(); !sTmp.isEmpty())
+      QDir().mkpath(QFileInfo(sTmp).absolutePath());
+    Form->SaveToTmp();
+    auto preview = std::make_unique<TformCountdownFloatingForm>();
+    preview->InitFloatingFormImageSubstance(Form->iParentID, sExportIni, true);
+    const bool bConfirmed = EditFloatingFormLayout(preview.get(), 3, this);
+    preview.reset();
+    if (bConfirmed) {
+      Form->LoadFromTmp();
+      // The new layout starts at its natural size.
+      Form->ResetSize();
+      Form->LoadPaint();
+    }
+    Form->DeleteFromTmp();
+    if (!bConfirmed)
       return;
-    Form->ResetSize();
     if (Countdown->Save() != TOpResult::Done)
       throw std::runtime_error("cannot save the working copy to " + sExportIni.toStdString());
   } catch (const std::exception &e) {

@@ -118,8 +118,6 @@ private:
   void LogFailure(const char *sMethod, const std::exception &e) const;
   void ShowCopy();
   void UpdateEnabling();
-  // The chooser the program does not have yet.
-  void NotAvailable(const QString &sWhat);
 
   std::unique_ptr<TCountdown> Countdown;
   TformCountdownFloatingForm *Form = nullptr; // owned by the copy
