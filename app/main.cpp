@@ -21,6 +21,7 @@
 #include "objects/objectregistry.h"
 #include "objects/reminder/ui/reminderkind.h"
 #include "objects/countdown/ui/countdownkind.h"
+#include "objects/countdown/ui/countdownwebexport.h"
 #include "platform/displaysession.h"
 #include "platform/folders.h"
 #include "platform/handoff.h"
@@ -113,6 +114,15 @@ int main(int argc, char *argv[]) {
   QStringList rawArguments;
   for (int i = 1; i < argc; ++i)
     rawArguments << QString::fromLocal8Bit(argv[i]);
+  // A countdown's web export for scripts: the files only, no window, no instance test.
+  if (IsExportCountdownCommand(rawArguments)) {
+    // The painter needs fonts and images, never a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication gui(argc, argv);
+    QTextStream out(stdout), err(stderr);
+    return RunExportCountdownCommand(gui.arguments().mid(1),
+                                     DefaultFolderSources(QCoreApplication::applicationDirPath()), out, err);
+  }
   if (IsMaintenanceCommand(rawArguments)) {
     QCoreApplication core(argc, argv);
     QTextStream out(stdout), err(stderr);

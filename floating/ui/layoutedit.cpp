@@ -10,6 +10,8 @@
 #include "floating/ui/floatingimagesubstance.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -1176,4 +1178,19 @@ bool EditFloatingFormLayout(TformFloatingFormImageSubstance *Preview, int iMode,
              ltDontShowMessage);
     return false;
   }
+}
+
+bool EditWindowLayout(TformFloatingFormImageSubstance &Window,
+                      std::unique_ptr<TformFloatingFormImageSubstance> Preview, int iMode,
+                      QWidget *parent) {
+  if (const QString sTmp = TformFloatingForm::TmpFile(); !sTmp.isEmpty())
+    QDir().mkpath(QFileInfo(sTmp).absolutePath());
+  Window.SaveToTmp();
+  Preview->InitFloatingFormImageSubstance(Window.iParentID, Window.sIniFile, true);
+  const bool bConfirmed = EditFloatingFormLayout(Preview.get(), iMode, parent);
+  Preview.reset();
+  if (bConfirmed)
+    Window.LoadFromTmp();
+  Window.DeleteFromTmp();
+  return bConfirmed;
 }

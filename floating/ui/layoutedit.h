@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 // The layout editor of a skinned window: a palette of values, separators,
 // title rows and data rows, predefined sets, an edit area that mirrors the
 // window's layout row by row (select, drag to move, delete, also from the
@@ -155,3 +156,11 @@ private:
 // Runs the layout editor modally on a preview made from the temporary file.
 // True when confirmed: the temporary file then holds the new layout.
 bool EditFloatingFormLayout(TformFloatingFormImageSubstance *Preview, int iMode, QWidget *parent = nullptr);
+
+// The layout editor for a window: its settings go to the temporary file, the
+// editor works on Preview (a window of the same kind, not yet initialised)
+// made from that file, and on OK the window takes the new layout from it.
+// The temporary section is removed either way. True when confirmed.
+bool EditWindowLayout(TformFloatingFormImageSubstance &Window,
+                      std::unique_ptr<TformFloatingFormImageSubstance> Preview, int iMode,
+                      QWidget *parent = nullptr);

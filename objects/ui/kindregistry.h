@@ -7,7 +7,8 @@
 // - its command message (2341 ...), which the Main Window takes and hands to
 //   the list window, and which the tray menu's "Add" entry and the kind's
 //   hotkey post;
-// - its page's display mode (message 2350, the tray menu's "My ..." entry);
+// - its page's display mode (message 2350, the tray menu's "My ..." entry),
+//   and an add-on page of its own, made when first shown;
 // - its name in script statements;
 // - its part of applying the options to the running program.
 
@@ -27,6 +28,10 @@ struct TObjectKind {
   std::function<TformObjectList *(QWidget *Parent)> CreateList;
   // The options reached the running program: the kind's windows follow them.
   std::function<void()> ApplyOptions;
+  // A page of the kind's own beside its list (the countdowns' web export):
+  // its display mode and the window, made inside the Main Window on first use.
+  int iAddOnPage = -1;
+  std::function<QWidget *(QWidget *Parent)> CreateAddOnPage;
 };
 
 // Adds a kind (a kind of the same name is replaced).

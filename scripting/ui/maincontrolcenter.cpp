@@ -134,6 +134,10 @@ TformMainControlCenter::TformMainControlCenter(QWidget *parent) : TCommonForm(pa
     AddPage(kind.iMainPage, list, [list] { list->Init(); }, [list] { list->DeInit(); });
     Pages.back().List = list;
   }
+  // The kinds' add-on pages, made when first shown.
+  for (const TObjectKind &kind : ObjectKinds())
+    if (kind.CreateAddOnPage && kind.iAddOnPage >= 0)
+      AddPageOnDemand(kind.iAddOnPage, kind.CreateAddOnPage);
 
   setMinimumSize(kDefaultClientSize);
   resize(kDefaultClientSize);
@@ -199,6 +203,16 @@ void TformMainControlCenter::AddPage(int iMode, QWidget *Form, std::function<voi
   UpdatePageActions();
 }
 
+void TformMainControlCenter::AddPageOnDemand(int iMode, std::function<QWidget *(QWidget *Parent)> Create) {
+  if (!Create || HasPage(iMode))
+    return;
+  TPage page;
+  page.iMode = iMode;
+  page.Create = std::move(Create);
+  Pages.push_back(std::move(page));
+  UpdatePageActions();
+}
+
 bool TformMainControlCenter::HasPage(int iMode) const {
   for (const TPage &page : Pages)
     if (page.iMode == iMode)
@@ -230,9 +244,15 @@ void TformMainControlCenter::SelectDisplay(int iMode) {
         return;
       iMode = Pages.front().iMode;
     }
-    for (const TPage &page : Pages) {
+    for (TPage &page : Pages) {
       if (page.iMode != iMode)
         continue;
+      if (!page.Form && page.Create) {
+        page.Form = page.Create(pnContent);
+        if (!page.Form)
+          return;
+        pnContent->addWidget(page.Form);
+      }
       pnContent->setCurrentWidget(page.Form);
       iCurrentMode = iMode;
       if (QAction *a = PageAction(iMode))

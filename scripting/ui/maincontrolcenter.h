@@ -48,6 +48,8 @@ public:
   // toolbar button.
   void AddPage(int iMode, QWidget *Form, std::function<void()> Init,
                std::function<void()> DeInit);
+  // A page made inside the content area when it is first shown.
+  void AddPageOnDemand(int iMode, std::function<QWidget *(QWidget *Parent)> Create);
   bool HasPage(int iMode) const;
   // The page shown (-1 before the first).
   int CurrentPage() const { return iCurrentMode; }
@@ -137,6 +139,7 @@ private:
     TformObjectList *List = nullptr;
     std::function<void()> Init;
     std::function<void()> DeInit;
+    std::function<QWidget *(QWidget *Parent)> Create; // a page made on first use
   };
   QAction *PageAction(int iMode) const;
   void UpdatePageActions();
