@@ -1,5 +1,8 @@
 #include "objects/countdown/ui/countdownedit.h"
 
+#include "floating/ui/countdownpage.h"
+#include "objects/reminder/ui/reminderfloating.h"
+
 #include "app/translator.h"
 #include "app/ui/linkbutton.h"
 #include "app/ui/services.h"
@@ -37,6 +40,10 @@ TformCountdownEdit::TformCountdownEdit(QWidget *parent) : TformReminderEdit(pare
   Working.Make = [] { return std::make_unique<TCountdown>(); };
   frAlerts->cbCopyMsgFromTitle->show();
 
+  // The reminder's page for its countdown window is this editor's own first
+  // tab here: the inherited one would edit a window that is not saved.
+  pcMain->removeTab(pcMain->indexOf(TformReminderEdit::tsCountdown));
+  TformReminderEdit::tsCountdown->hide();
   tsCountdown = new QWidget(pcMain);
   pcMain->insertTab(0, tsCountdown, QString());
   auto *page = new QVBoxLayout(tsCountdown);
@@ -247,6 +254,10 @@ void TformCountdownEdit::Init(TReminder *A_Reminder, int iMode) {
     try {
       if (Reminder) {
         // The copy's window: a preview that is never shown, saved with the copy.
+        // It replaces the reminder editor's copy of the window.
+        frCountdown->Show(nullptr, Reminder->bCountDownActive);
+        delete CountdownCopy;
+        CountdownCopy = nullptr;
         auto *form = new TformCountdownFloatingForm();
         form->InitPreview(Reminder->iObjectID, Reminder->sIniFile);
         if (form->Layout.slLoaded.isEmpty())
