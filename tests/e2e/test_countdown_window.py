@@ -21,8 +21,9 @@ HOTKEY_ADD_COUNTDOWN = CTRL | ALT | 0x43  # ctrl+alt+c
 WINDOW = "^Quorvant Countdown$"
 EDITOR = "^Countdown Settings"
 # No lunch break, so that the working hours are plain to count.
+# Keys "0" (Sunday) to "6" (Saturday): Monday to Friday are work days.
 WORKDAYS = "".join('%d=<workday="%d" work_start="0.375" lunch_start="0.5" lunch_end="0.5" work_end="0.75">\r\n'
-                   % (i, 1 if 2 <= i <= 6 else 0) for i in range(1, 8))
+                   % (i, 1 if 1 <= i <= 5 else 0) for i in range(0, 7))
 
 
 def tdatetime(moment):
@@ -156,7 +157,6 @@ class CountdownWindow(DesktopTest):
             d.x("wmctrl", "-i", "-c", wid)
         self.assertEqual(d.stop(app), 0)
 
-    @unittest.skip("the working-time arithmetic does not take off the holiday yet (13 hours instead of 4)")
     def test_working_hours_skip_the_weekend_and_a_holiday(self):
         # Friday 16:00 to Tuesday 11:00, Monday a holiday: 2 hours on Friday
         # and 2 on Tuesday.

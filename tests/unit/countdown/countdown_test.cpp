@@ -208,14 +208,15 @@ namespace {
 // Disabled: the working-time arithmetic (settings/workingtime.cpp) counts the
 // holiday on the Monday in between as 0 holidays and gives 13 hours; to be
 // looked at in the settings room.
-TEST(CountdownWorkingTime, DISABLED_WorkingHoursSkipTheWeekendAndAHoliday) {
+TEST(CountdownWorkingTime, WorkingHoursSkipTheWeekendAndAHoliday) {
   remtest::TTestServices services;
   QString text = QStringLiteral("[Workdays]\r\n");
-  for (int i = 1; i <= 7; ++i)
+  // Keys "0" (Sunday) to "6" (Saturday): Monday to Friday are work days.
+  for (int i = 0; i <= 6; ++i)
     text += QStringLiteral("%1=<workday=\"%2\" work_start=\"0.375\" lunch_start=\"0.5\" lunch_end=\"0.5\" "
                            "work_end=\"0.75\">\r\n")
                 .arg(i)
-                .arg(i >= 2 && i <= 6 ? 1 : 0);
+                .arg(i >= 1 && i <= 5 ? 1 : 0);
   text += QStringLiteral("[Holidays]\r\n0=<order_id=\"1\" description=\"Quiet Monday\" type=\"1\" "
                          "move_to_workday=\"0\" day=\"8\" day_of_week=\"1\" month=\"1\" year=\"0\">\r\n");
   qvtest::WriteAll(services.global.GetGlobalIni(), text.toUtf8());
