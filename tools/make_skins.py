@@ -204,20 +204,20 @@ DEFAULT = dict(
     text=((20, 40, 90), (214, 224, 236)))
 
 
-def write_skin(folder, spec):
+def write_skin(folder, recipe):
     os.makedirs(folder, exist_ok=True)
-    numbers = spec["digits"]()
+    numbers = recipe["digits"]()
     number_bg = numbers.getpixel((10 * DW, 0))
-    fg, bg = spec["text"]
-    text = letter_sheet(fg, bg, None, number_bg, spec.get("smallcaps", False))
+    fg, bg = recipe["text"]
+    text = letter_sheet(fg, bg, None, number_bg, recipe.get("smallcaps", False))
     numbers.save(os.path.join(folder, "numbers.bmp"))
     text.save(os.path.join(folder, "text.bmp"))
 
 
 def main():
     write_skin(os.path.join(ROOT, "floating", "ui", "resources"), DEFAULT)
-    for name, spec in SKINS.items():
-        write_skin(os.path.join(ROOT, "data", "Skins", name), spec)
+    for name, recipe in SKINS.items():
+        write_skin(os.path.join(ROOT, "data", "Skins", name), recipe)
     print("skins written:", ", ".join(["(built-in)"] + list(SKINS)))
 
 
