@@ -77,7 +77,8 @@ class Desktop:
             self.env.pop(key, None)
         if self.wm:
             self.procs.append(self._spawn(["openbox", "--sm-disable"]))
-            wait_for(lambda: self._x("wmctrl", "-m").returncode == 0, what="the window manager")
+            wait_for(lambda: self._x("wmctrl", "-m").returncode == 0, timeout=60.0,
+                     what="the window manager")
 
         if self.tray:
             self.procs.append(self._spawn(
