@@ -16,6 +16,7 @@ struct TIntervalRecord {
   bool bFromHoliday = false, bToHoliday = false;
   TDateTime dtLastCalculated_From = 0, dtLastCalculated_To = 0, dtNextWorkDayStart_From = 0,
             dtNextWorkDayStart_To = 0;
+  quint64 iCalendarGeneration = 0; // of the working calendar the cache was counted with
   qint32 iHolidayFull_BetweenDates = 0, iWeekendFull_BetweenDates = 0,
          iWorkDayFull_BetweenDates = 0, iWorkHourFull_BetweenDates = 0,
          iWorkHourFull_Min_BetweenDates = 0;

@@ -178,6 +178,7 @@ TOpResult TReminderAbstract::Execute(TDateTime dtValue) {
     if (IsTimeToRunReminder(dtNow)) {
       IncreaseRunCount();
       SetLastRunTimeType(rrtNextRunType, dtNextRun);
+      dtCaughtUpTo = dtNow;
       dtNextRun = GetNextTimeRun(rrtNextRunType, dtNextMainRun, dtNow, -1, -1);
       logExecute("Execute2: now=", "next run= ");
       RefreshInterval(dtNow);

@@ -59,6 +59,10 @@ public:
   TDateTime dtNextRun = 0;
   TReminderRunType rrtNextRunType = rrtMain;
   TDateTime dtLastEdited = 0;
+  // The tick at which the rule last ran, for this session only: a run catches
+  // up every occurrence missed up to that tick, so the missed-occurrence
+  // search starts from here at the earliest.
+  TDateTime dtCaughtUpTo = 0;
 
 protected:
   // Refreshes irDateTimeInterval up to the next main run. A next run the

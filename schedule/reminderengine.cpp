@@ -715,6 +715,10 @@ TDateTime TReminderEngine::GetNextAfterLastRunRecommended(TDateTime dtNow) {
     TDateTime t = dtLastRun;
     if (dtLastEdited != 0 && dtLastEdited > t)
       t = dtLastEdited;
+    // A run at a later tick already stood for every occurrence missed before
+    // it: one wake-up after a sleep gives one catch-up, not one per tick.
+    if (dtCaughtUpTo > t && !After(dtCaughtUpTo, dtNow))
+      t = dtCaughtUpTo;
     for (int i = 0; i < IterationCap; ++i) {
       t = GetNextRepeatTimeRun(t);
       // An occurrence within the precision of now is due now, not ahead (as

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <atomic>
 #include <climits>
 #include <exception>
 
@@ -51,7 +52,7 @@ const TOptionsData *ProgramOptions() {
   return place.Options ? place.Options() : nullptr;
 }
 
-TOptionsData::TOptionsData() = default;
+TOptionsData::TOptionsData() { CalendarChanged(); }
 
 TOptionsData::TOptionsData(const TOptionsData &Other)
     : TOptionValues(Other), TCalendarValues(Other), listScriptHotKey(Other.listScriptHotKey),
@@ -59,6 +60,7 @@ TOptionsData::TOptionsData(const TOptionsData &Other)
       sAuctionProxyPasswordNotStored(Other.sAuctionProxyPasswordNotStored),
       bProxyPasswordKept(Other.bProxyPasswordKept), sProxyPasswordKept(Other.sProxyPasswordKept) {
   BindEasterList();
+  CalendarChanged();
 }
 
 TOptionsData &TOptionsData::operator=(const TOptionsData &Other) {
@@ -71,8 +73,14 @@ TOptionsData &TOptionsData::operator=(const TOptionsData &Other) {
     bProxyPasswordKept = Other.bProxyPasswordKept;
     sProxyPasswordKept = Other.sProxyPasswordKept;
     BindEasterList();
+    CalendarChanged();
   }
   return *this;
+}
+
+void TOptionsData::CalendarChanged() {
+  static std::atomic<quint64> next{1};
+  iCalendarGeneration = next.fetch_add(1);
 }
 
 void TOptionsData::BindEasterList() {
@@ -314,6 +322,7 @@ bool TOptionsData::SaveCalendar(TCustomIniFile &Ini) const {
 // --- loading -----------------------------------------------------------------------
 
 bool TOptionsData::LoadWorkdayList(const TCustomIniFile &Ini, const QString &Section) {
+  CalendarChanged();
   TWorkdayList list;
   list.reserve(7);
   try {
@@ -332,6 +341,7 @@ bool TOptionsData::LoadWorkdayList(const TCustomIniFile &Ini, const QString &Sec
 }
 
 bool TOptionsData::LoadHolidayList(const TCustomIniFile &Ini, const QString &Section) {
+  CalendarChanged();
   try {
     THolidayList list;
     const QStringList keys = Ini.ReadSection(Section);
@@ -351,6 +361,7 @@ bool TOptionsData::LoadHolidayList(const TCustomIniFile &Ini, const QString &Sec
 }
 
 bool TOptionsData::LoadEasterList(const TCustomIniFile &Ini, const QString &Section) {
+  CalendarChanged();
   try {
     TEasterList list;
     const QStringList parts =
@@ -374,6 +385,7 @@ bool TOptionsData::LoadEasterList(const TCustomIniFile &Ini, const QString &Sect
 }
 
 bool TOptionsData::LoadGeneral(const TCustomIniFile &Ini, const QString &Section) {
+  CalendarChanged();
   try {
     const QString s = Ini.ReadString(Section, sGeneralKey, QString());
     sCountry = qv::GetParam(s, QStringLiteral("Country"));
@@ -493,6 +505,7 @@ bool TOptionsData::ExportHolidayPreset(const QString &FileName) const {
 // --- copies from the options window ---------------------------------------------
 
 void TOptionsData::CopyHolidayListFrom(const THolidayList &List) {
+  CalendarChanged();
   try {
     THolidayList list(List.size());
     for (size_t i = 0; i < List.size(); ++i)
@@ -505,6 +518,7 @@ void TOptionsData::CopyHolidayListFrom(const THolidayList &List) {
 }
 
 void TOptionsData::CopyEasterListFrom(const TEasterList &List) {
+  CalendarChanged();
   try {
     slEaster = List;
     BindEasterList();

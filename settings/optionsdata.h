@@ -218,6 +218,12 @@ public:
   // with fewer than seven entries yields a day off.
   const TWorkdayData &GetWorkdayData(TDateTime dtValue) const;
 
+  // Changes with every load, copy or assignment of the working week or the
+  // holidays: a working time counted with another number is counted again.
+  quint64 CalendarGeneration() const { return iCalendarGeneration; }
+  // For code that changes slWorkday or slHoliday in place.
+  void CalendarChanged();
+
   TScriptHotKeyList listScriptHotKey;
   // The proxy password in memory (see above).
   QString sAuctionProxyPassword;
@@ -225,6 +231,7 @@ public:
   QString sAuctionProxyPasswordNotStored;
 
 private:
+  quint64 iCalendarGeneration = 0;
   // What the secret store holds, as far as this object knows (saving skips an
   // unchanged password; kept across const saves).
   mutable bool bProxyPasswordKept = false;

@@ -231,8 +231,10 @@ int GetDateTimeFull_WorkDays(TIntervalRecord &ir, TDateTime dtFrom, TDateTime dt
                                         .toStdString());
 
     // What the cache leaves to recompute.
-    const bool bCache = ir.dtLastCalculated_From != 0 || ir.dtLastCalculated_To != 0 ||
-                        ir.dtNextWorkDayStart_From != 0 || ir.dtNextWorkDayStart_To != 0;
+    // A cache counted with another working week or other holidays is void.
+    const bool bCache = ir.iCalendarGeneration == Options.CalendarGeneration() &&
+                        (ir.dtLastCalculated_From != 0 || ir.dtLastCalculated_To != 0 ||
+                         ir.dtNextWorkDayStart_From != 0 || ir.dtNextWorkDayStart_To != 0);
     bool bBetween = true, bFirst = true, bLast = true;
     if (bCache) {
       const TDateTime lastF = ir.dtLastCalculated_From, lastT = ir.dtLastCalculated_To;
@@ -268,6 +270,7 @@ int GetDateTimeFull_WorkDays(TIntervalRecord &ir, TDateTime dtFrom, TDateTime dt
     if (bLast)
       ComputeLastDay(ir, F, T, Options);
     Combine(ir, F, T, Options);
+    ir.iCalendarGeneration = Options.CalendarGeneration();
     return 1;
   } catch (const std::exception &e) {
     LogError("GetDateTimeFull_WorkDays", QString::fromUtf8(e.what()));

@@ -1,6 +1,7 @@
 #include "platform/linux/x11floatingwindow.h"
 
 #include "core/log.h"
+#include "platform/linux/x11errortrap.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -22,6 +23,7 @@ TX11FloatingWindow::TX11FloatingWindow(const char *sDisplayName) {
     return;
   }
   display = dpy;
+  qvx11::TrapErrors(dpy, "TX11FloatingWindow");
   int iEvent = 0, iError = 0;
   bShape = XShapeQueryExtension(dpy, &iEvent, &iError);
   if (!bShape)
@@ -31,8 +33,10 @@ TX11FloatingWindow::TX11FloatingWindow(const char *sDisplayName) {
 }
 
 TX11FloatingWindow::~TX11FloatingWindow() {
-  if (display)
+  if (display) {
+    qvx11::ReleaseErrors(display);
     XCloseDisplay(Dpy(display));
+  }
 }
 
 void TX11FloatingWindow::SetSkipTaskbar(quintptr window) {

@@ -1,5 +1,7 @@
 #include "platform/linux/x11hotkeys.h"
 
+#include "platform/linux/x11errortrap.h"
+
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -8,20 +10,6 @@
 #include <X11/keysym.h>
 
 namespace {
-
-// Errors of the grab that is being checked; other connections' errors go on to
-// the handler that was installed before.
-Display *gCheckedDisplay = nullptr;
-bool gGrabFailed = false;
-XErrorHandler gPreviousHandler = nullptr;
-
-int GrabErrorHandler(Display *dpy, XErrorEvent *error) {
-  if (dpy == gCheckedDisplay) {
-    gGrabFailed = true;
-    return 0;
-  }
-  return gPreviousHandler ? gPreviousHandler(dpy, error) : 0;
-}
 
 Display *Dpy(void *p) { return static_cast<Display *>(p); }
 
@@ -114,6 +102,7 @@ TX11HotKeys::TX11HotKeys(const char *sDisplayName, QObject *parent) : QObject(pa
   if (!dpy)
     return;
   display = dpy;
+  qvx11::TrapErrors(dpy, "TX11HotKeys");
   root = DefaultRootWindow(dpy);
   // The modifier bit that Num Lock sets (usually Mod2).
   uNumLockMask = Mod2Mask;
@@ -137,6 +126,7 @@ TX11HotKeys::~TX11HotKeys() {
   grabs.clear();
   delete notifier;
   notifier = nullptr;
+  qvx11::ReleaseErrors(display);
   XCloseDisplay(Dpy(display));
 }
 
@@ -170,17 +160,16 @@ bool TX11HotKeys::Register(int iID, int iKey, unsigned uModifiers) {
       return false;
 
   Display *dpy = Dpy(display);
-  XSync(dpy, False);
-  gCheckedDisplay = dpy;
-  gGrabFailed = false;
-  gPreviousHandler = XSetErrorHandler(GrabErrorHandler);
-  for (int i = 0; i < 4; ++i)
-    XGrabKey(dpy, int(code), grab.uMask | LockVariant(i), root, False, GrabModeAsync, GrabModeAsync);
-  XSync(dpy, False);
-  XSetErrorHandler(gPreviousHandler);
-  gPreviousHandler = nullptr;
-  gCheckedDisplay = nullptr;
-  const bool failed = gGrabFailed;
+  bool failed = false;
+  {
+    // A grab that another program holds answers with an error.
+    qvx11::TErrorScope scope(dpy);
+    for (int i = 0; i < 4; ++i)
+      XGrabKey(dpy, int(code), grab.uMask | LockVariant(i), root, False, GrabModeAsync,
+               GrabModeAsync);
+    XSync(dpy, False);
+    failed = scope.Failed();
+  }
   if (failed) {
     // Another client holds one of the variants: release the ones we got.
     Ungrab(grab);

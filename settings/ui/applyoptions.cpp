@@ -1,6 +1,7 @@
 #include "settings/ui/options.h"
 
 #include "app/global.h"
+#include "app/ui/services.h"
 #include "core/log.h"
 #include "objects/ui/kindregistry.h"
 #include "settings/ui/formoptions.h"
@@ -18,7 +19,7 @@ bool ShowOptionsDialog(QWidget *parent, int iPage) {
     }
     TformOptions form(*formGlobal->OptionsData, parent);
     form.SetPage(iPage & 0x7F);
-    return form.exec() == QDialog::Accepted;
+    return GlobalServices().DialogDisplay(&form) == QDialog::Accepted;
   } catch (const std::exception &e) {
     AddToLog(QStringLiteral("TformOptions.ShowOptionsDialog: ") + QString::fromUtf8(e.what()),
              ltLevel0, ltDontShowMessage);

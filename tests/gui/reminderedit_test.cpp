@@ -4,6 +4,7 @@
 
 #include "core/datetime.h"
 #include "app/global.h"
+#include "settings/optionsdata.h"
 #include "core/inifile.h"
 #include "core/resourcestrings.h"
 #include "objects/reminder/reminder.h"
@@ -217,6 +218,29 @@ TEST_F(ReminderEditTest, CancelAfterEditsLeavesTheFileUntouched) {
   EXPECT_EQ(ed.result(), QDialog::Rejected);
   EXPECT_EQ(qvtest::ReadAll(sFile), stored);
   EXPECT_EQ(live.slMessage, QStringList({QStringLiteral("Stand up")}));
+}
+
+// With "StayOnTop" on, the desktop windows step back below the editor while it
+// is open and come back on top when it closes.
+TEST_F(ReminderEditTest, StayOnTopWindowsStepBackWhileTheEditorIsOpen) {
+  ASSERT_TRUE(formGlobal->OptionsData);
+  const bool bOption = formGlobal->OptionsData->bStayOnTop;
+  formGlobal->OptionsData->bStayOnTop = true;
+  formGlobal->StayOnTop.bStayOnTop = true;
+  TReminder live;
+  live.sIniFile = sFile;
+  bool bSeen = false;
+  OnModal<TformReminderEdit>([&bSeen](TformReminderEdit *ed) {
+    bSeen = true;
+    EXPECT_FALSE(formGlobal->StayOnTop.bStayOnTop);
+    EXPECT_EQ(formGlobal->StayOnTop.iStayOnTopCancel, 1);
+    ed->btCancel->click();
+  });
+  EXPECT_EQ(EditReminder(nullptr, &live, true, 0), QDialog::Rejected);
+  EXPECT_TRUE(bSeen);
+  EXPECT_TRUE(formGlobal->StayOnTop.bStayOnTop);
+  EXPECT_EQ(formGlobal->StayOnTop.iStayOnTopCancel, 0);
+  formGlobal->OptionsData->bStayOnTop = bOption;
 }
 
 // Which edits of a stored daily rule reset its run history.

@@ -348,5 +348,6 @@ int EditReminder(QWidget *parent, TReminder *Reminder, bool bNew, int iMode) {
     Reminder->iObjectID = 0;
   TformReminderEdit editor(parent);
   editor.Init(Reminder, iMode);
-  return editor.exec();
+  // The stay-on-top desktop windows step back while the editor is open.
+  return GlobalServices().DialogDisplay(&editor);
 }

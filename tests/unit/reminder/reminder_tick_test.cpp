@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QRegularExpression>
 
 using namespace remtest;
@@ -429,3 +430,46 @@ TEST_F(ReminderTick, MorphOnlyWhileShowingACountdown) {
 }
 
 } // namespace
+
+// A minutely reminder while the computer sleeps through three occurrences: the
+// wake-up catches them up with one message, and the next occurrence runs on its
+// second. This holds just as well when the data folder cannot be written, so
+// that the run cannot be stored.
+TEST_F(ReminderTick, OccurrencesMissedInASleepAreCaughtUpOnce) {
+  for (const bool bWritable : {true, false}) {
+    SCOPED_TRACE(bWritable ? "writable" : "cannot be written");
+    if (!bWritable) {
+      qvtest::ExpectLevel0(QStringLiteral("TReminderLoad.SaveLast"));
+      qvtest::ExpectLevel0(QStringLiteral("TMemIniFile.UpdateFile: "));
+    }
+    clock.Set(kStart);
+    TReminder r;
+    auto &rule = *r.ReminderItemList[0];
+    rule.rtReminderType = rtMinute;
+    rule.iRepeatEvery = 1;
+    rule.seStartEventType = seDefinedDateTime;
+    rule.dtStartEventTime = DT(2024, 5, 10, 14, 0, 0);
+    rule.dtLastEdited = DT(2024, 5, 10, 14, 29, 0);
+    r.slMessage = {QStringLiteral("stretch")};
+    ASSERT_EQ(r.Save(), TOpResult::Done);
+    auto loaded = std::make_unique<TReminder>();
+    ASSERT_EQ(loaded->Load(r.iObjectID, nullptr, false), TOpResult::Done);
+    if (!bWritable) {
+      const QString gone = QDir::tempPath() + QStringLiteral("/qv-no-such-folder/reminder.ini");
+      loaded->sIniFile = gone;
+      for (const auto &x : loaded->ReminderItemList)
+        x->sIniFile = gone;
+    }
+    host.events.clear();
+    TickUntil(*loaded, DT(2024, 5, 10, 14, 31, 30));
+    EXPECT_EQ(host.Only({"message:display"}).size(), 2); // 14:30 and 14:31
+    clock.Set(DT(2024, 5, 10, 14, 34, 6));              // wakes up after 14:32, 14:33, 14:34
+    host.events.clear();
+    TickUntil(*loaded, DT(2024, 5, 10, 14, 34, 59));
+    EXPECT_EQ(host.Only({"message:display"}).size(), 1);
+    host.events.clear();
+    TickUntil(*loaded, DT(2024, 5, 10, 14, 35, 30));
+    EXPECT_EQ(host.Only({"message:display"}).size(), 1);
+    EXPECT_EQ(loaded->ReminderItemList[0]->slHistory.size(), 4);
+  }
+}

@@ -269,6 +269,28 @@ TEST(WorkingTime, CachedTicksGiveTheNumbersOfAFreshCount) {
   EXPECT_LT(recounts, int(ticks.size())); // the cache did skip work
 }
 
+// A holiday added (or the working week changed) while a countdown shows its
+// working time is counted at the next tick, without waiting for midnight.
+TEST(WorkingTime, ACalendarChangeVoidsTheCache) {
+  TOptionsData o = Calendar({});
+  TIntervalRecord ir;
+  const TDateTime F = D(2024, 5, 6, 20), T = D(2024, 5, 10, 12);
+  ASSERT_EQ(GetDateTimeFull_WorkDays(ir, F, T, o), 1);
+  ASSERT_EQ(ir.iHolidayFull_BetweenDates, 0);
+  ASSERT_EQ(GetDateTimeFull_WorkDays(ir, F + qv::OneSecond, T, o), 0); // cached
+  o.CopyHolidayListFrom({OneTime(2024, 5, 8)});
+  EXPECT_EQ(GetDateTimeFull_WorkDays(ir, F + 2 * qv::OneSecond, T, o), 1);
+  EXPECT_EQ(Of(ir), Compute(o, F + 2 * qv::OneSecond, T));
+  EXPECT_EQ(ir.iHolidayFull_BetweenDates, 1);
+  // The options window applies its copy by assignment.
+  TOptionsData edited = o;
+  edited.slWorkday[3].bWorkDay = false; // Wednesday off
+  edited.CopyHolidayListFrom({});
+  o = edited;
+  EXPECT_EQ(GetDateTimeFull_WorkDays(ir, F + 3 * qv::OneSecond, T, o), 1);
+  EXPECT_EQ(Of(ir), Compute(o, F + 3 * qv::OneSecond, T));
+}
+
 TEST(WorkingTime, NoServicesObjectMeansNoWorkingTime) {
   ASSERT_EQ(formGlobal, nullptr);
   TIntervalRecord ir;
