@@ -42,7 +42,8 @@ ROW4 = CYRILLIC[31:] + [None] * 29
 
 # The pixel font: 4 x 5 glyphs, "#" set. Letters are capitals. A few Cyrillic
 # capitals need a fifth column (Ж, Ш, Щ, Ю) or a sixth row for their tail
-# (Д, Ц, Щ); the cell is 5 x 6, so they still fit.
+# (Д, Ц, Щ); the cell is 5 x 6, so they still fit. Ё has its dots in the top
+# row over a shorter Е; Й its breve over a shorter И, one blank row between.
 FONT = {
     "a": [".##.", "#..#", "####", "#..#", "#..#"],
     "b": ["###.", "#..#", "###.", "#..#", "###."],
