@@ -4,9 +4,13 @@ sheet (compiled into the program) and the skin folders in data/Skins.
 
 Every skin is two 24-bit bitmaps:
   numbers.bmp  11 digit cells of 9 x 13 pixels: "0" to "9" and the blank cell
-  text.bmp     3 rows of 31 letter cells of 5 x 6 pixels, in the letter table's
-               order (row 0: a-z, '"', '@', '-', space, space; row 1: 0-9 and
-               the punctuation; row 2: '?', '*' and the unknown-character box)
+  text.bmp     5 rows of 31 letter cells of 5 x 6 pixels (155 x 30), in the
+               letter table's order (row 0: a-z, '"', '@', '-', space, space;
+               row 1: 0-9 and the punctuation; row 2: '?', '*' and the
+               unknown-character box; rows 3 and 4: the Cyrillic letters
+               а-я with ё after е, 31 in row 3 and "ю", "я" in row 4).
+               Programs that know only the first three rows read the top
+               155 x 18 pixels and cut the rest off.
 
 Letters are a pixel font drawn below (ours). Digits are drawn as seven
 segments or rendered from free fonts shipped by Debian:
@@ -32,8 +36,14 @@ LW, LH = 5, 6    # letter cell
 ROW0 = list("abcdefghijklmnopqrstuvwxyz\"@-") + [" ", " "]
 ROW1 = list("0123456789|.:()-'!_+\\/[]^&%,=$#")
 ROW2 = [None, None, None, "?", "*", "unknown"] + [None] * 25
+CYRILLIC = list("абвгдеёжзийклмнопрстуфхцчшщъыьэюя")
+ROW3 = CYRILLIC[:31]
+ROW4 = CYRILLIC[31:] + [None] * 29
 
-# The pixel font: 4 x 5 glyphs, "#" set. Letters are capitals.
+# The pixel font: 4 x 5 glyphs, "#" set. Letters are capitals. A few Cyrillic
+# capitals need a fifth column (Ж, Ш, Щ, Ю) or a sixth row for their tail
+# (Д, Ц, Щ); the cell is 5 x 6, so they still fit. Ё has its dots in the top
+# row over a shorter Е; Й its breve over a shorter И, one blank row between.
 FONT = {
     "a": [".##.", "#..#", "####", "#..#", "#..#"],
     "b": ["###.", "#..#", "###.", "#..#", "###."],
@@ -98,6 +108,48 @@ FONT = {
     "?": ["###.", "...#", ".##.", "....", ".#.."],
     "*": ["....", "#.#.", ".#..", "#.#.", "...."],
     "unknown": ["####", "#..#", "#..#", "#..#", "####"],
+    # Cyrillic capitals (looked up by their lower-case letters).
+    "а": [".##.", "#..#", "####", "#..#", "#..#"],
+    "б": ["####", "#...", "###.", "#..#", "###."],
+    "в": ["###.", "#..#", "###.", "#..#", "###."],
+    "г": ["####", "#...", "#...", "#...", "#..."],
+    "д": [".##.", ".#.#", ".#.#", ".#.#", "####", "#..#"],
+    "е": ["####", "#...", "###.", "#...", "####"],
+    "ё": ["#..#", "####", "###.", "#...", "####"],
+    "ж": ["#.#.#", "#.#.#", ".###.", "#.#.#", "#.#.#"],
+    "з": ["###.", "...#", ".##.", "...#", "###."],
+    "и": ["#..#", "#..#", "#.##", "##.#", "#..#"],
+    "й": [".##.", "....", "#.##", "##.#", "#..#"],
+    "к": ["#..#", "#.#.", "##..", "#.#.", "#..#"],
+    "л": [".###", ".#.#", ".#.#", ".#.#", "##.#"],
+    "м": ["#..#", "####", "####", "#..#", "#..#"],
+    "н": ["#..#", "#..#", "####", "#..#", "#..#"],
+    "о": [".##.", "#..#", "#..#", "#..#", ".##."],
+    "п": ["####", "#..#", "#..#", "#..#", "#..#"],
+    "р": ["###.", "#..#", "###.", "#...", "#..."],
+    "с": [".###", "#...", "#...", "#...", ".###"],
+    "т": ["###.", ".#..", ".#..", ".#..", ".#.."],
+    "у": ["#..#", "#..#", ".###", "...#", "###."],
+    "ф": [".#..", "###.", "#.#.", "###.", ".#.."],
+    "х": ["#..#", "#..#", ".##.", "#..#", "#..#"],
+    "ц": ["#..#", "#..#", "#..#", "#..#", "####", "...#"],
+    "ч": ["#..#", "#..#", ".###", "...#", "...#"],
+    "ш": ["#.#.#", "#.#.#", "#.#.#", "#.#.#", "#####"],
+    "щ": ["#.#.#", "#.#.#", "#.#.#", "#.#.#", "#####", "....#"],
+    "ъ": ["##..", ".#..", ".##.", ".#.#", ".##."],
+    "ы": ["#..#", "#..#", "##.#", "#.##", "##.#"],
+    "ь": ["#...", "#...", "###.", "#..#", "###."],
+    "э": ["###.", "...#", ".###", "...#", "###."],
+    "ю": ["#..#.", "#.#.#", "###.#", "#.#.#", "#..#."],
+    "я": [".###", "#..#", ".###", ".#.#", "#..#"],
+}
+
+
+# Small capitals with a mark on top: the mark in the blank top row over a body
+# four rows high.
+SMALL_CAPS = {
+    "ё": ["#..#", "####", "###.", "#...", "####"],
+    "й": [".##.", "#..#", "#.##", "##.#", "#..#"],
 }
 
 
@@ -114,17 +166,18 @@ def draw_glyph(img, x0, y0, rows, fg):
 
 
 def letter_sheet(text_fg, text_bg, number_fg, number_bg, smallcaps=False):
-    """155 x 18: rows 0 and 1 on the text background, row 2 ("?", "*", the
+    """155 x 30: rows 0 and 1 on the text background, row 2 ("?", "*", the
     unknown box) as well; cells 10 to 30 of row 2 are replaced by the program
-    with the punctuation on the number background, so they stay blank here."""
-    img = Image.new("RGB", (31 * LW, 3 * LH), text_bg)
-    for row, chars in enumerate((ROW0, ROW1, ROW2)):
+    with the punctuation on the number background, so they stay blank here.
+    Rows 3 and 4: the Cyrillic letters, on the text background."""
+    img = Image.new("RGB", (31 * LW, 5 * LH), text_bg)
+    for row, chars in enumerate((ROW0, ROW1, ROW2, ROW3, ROW4)):
         for cell, ch in enumerate(chars):
             if ch is None or ch == " ":
                 continue
             rows = FONT[ch]
             if smallcaps and ch.isalpha() and len(ch) == 1:
-                rows = small_caps(rows)
+                rows = SMALL_CAPS.get(ch) or small_caps(rows)
             draw_glyph(img, cell * LW, row * LH, rows, text_fg)
     return img
 

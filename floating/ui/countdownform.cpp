@@ -5,6 +5,8 @@
 #include "core/log.h"
 #include "floating/ui/floatingregistry.h"
 
+#include <QAction>
+
 
 namespace {
 
@@ -22,7 +24,11 @@ const char *const kFormats[TformCountdownForm::kFormatCount] = {
 
 } // namespace
 
-TformCountdownForm::TformCountdownForm(QWidget *parent) : TformFloatingFormImageSubstance(parent) {}
+TformCountdownForm::TformCountdownForm(QWidget *parent) : TformFloatingFormImageSubstance(parent) {
+  // A window the user activates (clicks) takes the keyboard focus, so that
+  // the shortcuts of its commands reach it with its menu closed.
+  setFocusPolicy(Qt::ClickFocus);
+}
 
 TformCountdownForm::~TformCountdownForm() = default;
 
@@ -107,7 +113,22 @@ void TformCountdownForm::Init(int iParentID, const QString &A_sIniFile, TFloatin
   fCallBack = std::move(CallBack);
   InitFloatingFormImageSubstance(iParentID, A_sIniFile, false);
   ApplyOptionsToForm(this);
-  setWindowTitle(GetFloatingWindowName());
+  setWindowTitle(WindowCaption());
+}
+
+QAction *TformCountdownForm::AddCommandAction(TWindowCommand Command, const QKeySequence &Keys) {
+  auto *a = new QAction(this);
+  a->setShortcut(Keys);
+  a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(a);
+  connect(a, &QAction::triggered, this, [this, Command] { Request(Command); });
+  return a;
+}
+
+void TformCountdownForm::Request(TWindowCommand Command) {
+  // A copy: the object may free this window (and its callback) while handling it.
+  if (TFloatingCallBack CallBack = fCallBack)
+    CallBack(Command);
 }
 
 void TformCountdownForm::InitWorkingCopy(int A_iParentID, const QString &A_sIniFile) {

@@ -4,10 +4,13 @@
 // Its section is "cd_" + the object's id; besides the skinned window's keys it
 // keeps the title type ("CountDownTitleType": 1 = the object's text is the
 // title, 2 = the window's own) and "StopOnZero". A kind adds its window name,
-// its menu and its default title type.
+// its caption, its menu (made of the window's command actions, whose
+// shortcuts work whenever the window has the focus) and its default title type.
 
 #include "floating/floatingview.h"
 #include "floating/ui/floatingimagesubstance.h"
+
+class QAction;
 
 class TformCountdownForm : public TformFloatingFormImageSubstance, public TCountdownView {
   Q_OBJECT
@@ -29,6 +32,8 @@ public:
   // The text of title type 1 for the editors.
   virtual QString AutoTitleToString() const;
   QString TitleToString() const { return CountDownTitleType == 2 ? Layout.sTitle : AutoTitleToString(); }
+  // The caption of the window (the window name unless the kind has its own).
+  virtual QString WindowCaption() const { return GetFloatingWindowName(); }
 
   // --- TCountdownView ---
   // The window of an object: reads its section, follows the window options
@@ -64,6 +69,15 @@ public:
   void TakeStoredPosition();
   // Stops the requests to the object (the object is going away).
   void Detach() { fCallBack = nullptr; }
+
+  // A command of the window's menu: sends Command to the object; its shortcut
+  // works while the window (or anything in it) has the focus, with the menu
+  // closed as well as in it. The kind puts the action into its menu and
+  // captions it.
+  QAction *AddCommandAction(TWindowCommand Command, const QKeySequence &Keys = {});
+  // Sends a command to the object, which may free this window meanwhile:
+  // nothing of the window may be used after it.
+  void Request(TWindowCommand Command);
 
   int CountDownTitleType = 2;
   bool bStopOnZero = false;

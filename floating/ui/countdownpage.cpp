@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -131,6 +132,9 @@ TframeCountdownPage::TframeCountdownPage(QWidget *parent) : TCommonForm(parent) 
   lbPreview = new QLabel(this);
   lbPreview->setAlignment(Qt::AlignCenter);
   lbPreview->setMinimumHeight(60);
+  // The picture follows the room, never the other way round.
+  lbPreview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  lbPreview->installEventFilter(this);
   page->addWidget(lbPreview, 1);
 
   QList<std::pair<QString, int>> effects;
@@ -193,6 +197,8 @@ void TframeCountdownPage::Translate() {
     cbSkin->setCurrentIndex(std::max(cbSkin->findData(sSkin), 0));
     bShowing = bWas;
   }
+  if (OnTranslated)
+    OnTranslated();
 }
 
 QStringList TframeCountdownPage::SkinNames() {
@@ -232,9 +238,11 @@ void TframeCountdownPage::Show(TformCountdownForm *A_Window, bool bCountDownActi
     cbFormat->setCurrentIndex(std::clamp(l.iFormatID, 1, TformCountdownForm::kFormatCount) - 1);
     cbShowTitle->setChecked(Window->GetTitlePos() >= 0);
     cbShowCaptions->setChecked(l.bCaptionVisible);
-    (Window->CountDownTitleType == 2 ? rbTitleOwn : rbTitleAuto)->setChecked(true);
-    rbTitleAuto->setText(Window->AutoTitleToString());
-    edTitle->setText(l.sTitle);
+    if (bTitleShown) {
+      (Window->CountDownTitleType == 2 ? rbTitleOwn : rbTitleAuto)->setChecked(true);
+      rbTitleAuto->setText(Window->AutoTitleToString());
+      edTitle->setText(l.sTitle);
+    }
   } catch (const std::exception &e) {
     LogFailure("Show", e);
   }
@@ -265,8 +273,10 @@ void TframeCountdownPage::Read(bool &bCountDownActive) {
     Window->iBorderColor = iBorderColor;
     l.bSkinRandom = cbSkinRandom->isChecked();
     Window->bStopOnZero = cbStopOnZero->isChecked();
-    Window->CountDownTitleType = rbTitleOwn->isChecked() ? 2 : 1;
-    l.sTitle = edTitle->text();
+    if (bTitleShown) {
+      Window->CountDownTitleType = rbTitleOwn->isChecked() ? 2 : 1;
+      l.sTitle = edTitle->text();
+    }
 
     // The layout: a new predefined format brings its default layout.
     bool bLayout = false;
@@ -305,8 +315,20 @@ void TframeCountdownPage::Read(bool &bCountDownActive) {
   UpdatePreview();
 }
 
+void TframeCountdownPage::HideSwitch() {
+  bSwitchShown = false;
+  cbShowCountdown->hide();
+  UpdateEnabling();
+}
+
+void TframeCountdownPage::HideTitle() {
+  bTitleShown = false;
+  for (QWidget *w : std::initializer_list<QWidget *>{rbTitleAuto, rbTitleOwn, edTitle})
+    w->hide();
+}
+
 void TframeCountdownPage::UpdateEnabling() {
-  const bool bOn = cbShowCountdown->isChecked();
+  const bool bOn = !bSwitchShown || cbShowCountdown->isChecked();
   for (QWidget *w : findChildren<QWidget *>())
     if (w != cbShowCountdown && w->parentWidget() == this)
       w->setEnabled(bOn);
@@ -336,27 +358,61 @@ void TframeCountdownPage::UpdatePreview() {
     return;
   try {
     Window->Display(irSample, Window->CountDownTitleType == 2 ? Window->Layout.sTitle : sSampleTitle);
-    const QImage &im = Window->Canvas();
-    if (im.isNull()) {
-      lbPreview->clear();
-      return;
-    }
-    QPixmap pm = QPixmap::fromImage(im);
-    QSize room = lbPreview->contentsRect().size();
-    if (room.width() < 40 || room.height() < 40)
-      room = {400, 120};
-    if (pm.width() > room.width() || pm.height() > room.height()) {
-      pm = pm.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    } else {
-      // A small window is shown a whole number of times larger, pixels kept sharp.
-      const int k = std::clamp(std::min(room.width() / pm.width(), room.height() / pm.height()), 1, 3);
-      if (k > 1)
-        pm = pm.scaled(pm.size() * k, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    }
-    lbPreview->setPixmap(pm);
+    // The digits as they stand once the effect has run.
+    for (int i = 0; i < 11 && Window->IsMorphing(); ++i)
+      Window->DisplayMorph();
+    imPreview = PreviewImage(*Window);
+    FitPreview();
   } catch (const std::exception &e) {
     LogFailure("UpdatePreview", e);
   }
+}
+
+QImage TframeCountdownPage::PreviewImage(const TformCountdownForm &Form) {
+  const QImage &canvas = Form.Canvas();
+  if (canvas.isNull())
+    return QImage();
+  const int b = Form.Sizes.bBorder ? 1 : 0;
+  QImage im(canvas.width() + 2 * b, canvas.height() + 2 * b, QImage::Format_ARGB32);
+  im.fill(ValueToColor(Form.iBorderColor));
+  const bool bKey = Form.Layout.bTransparentBackground;
+  const QRgb key = Form.ImageSubstance.NumberBGColor.rgb() & RGB_MASK;
+  for (int y = 0; y < canvas.height(); ++y) {
+    auto *line = reinterpret_cast<QRgb *>(im.scanLine(y + b)) + b;
+    for (int x = 0; x < canvas.width(); ++x) {
+      const QRgb c = canvas.pixel(x, y);
+      line[x] = bKey && (c & RGB_MASK) == key ? 0 : c;
+    }
+  }
+  return im;
+}
+
+void TframeCountdownPage::FitPreview() {
+  if (imPreview.isNull()) {
+    lbPreview->clear();
+    return;
+  }
+  QPixmap pm = QPixmap::fromImage(imPreview);
+  QSize room = lbPreview->contentsRect().size();
+  if (room.width() < 40 || room.height() < 40)
+    room = {400, 120};
+  if (pm.width() > room.width() || pm.height() > room.height()) {
+    pm = pm.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  } else {
+    // A small window is shown a whole number of times larger, pixels kept sharp.
+    const int k = std::clamp(std::min(room.width() / pm.width(), room.height() / pm.height()), 1, 3);
+    if (k > 1)
+      pm = pm.scaled(pm.size() * k, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  }
+  lbPreview->setPixmap(pm);
+}
+
+bool TframeCountdownPage::eventFilter(QObject *o, QEvent *e) {
+  // The page gets its room when first shown (a tab opened later) and with
+  // every resize of the editor: the preview follows.
+  if (o == lbPreview && e->type() == QEvent::Resize)
+    FitPreview();
+  return TCommonForm::eventFilter(o, e);
 }
 
 // --- choosers -------------------------------------------------------------------------------

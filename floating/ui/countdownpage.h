@@ -9,6 +9,8 @@
 #include "app/ui/commonform.h"
 #include "core/intervalrecord.h"
 
+#include <QImage>
+
 #include <functional>
 
 class QButtonGroup;
@@ -32,8 +34,20 @@ public:
   // new predefined format rebuilds the layout; "Show title" adds or removes
   // the title line; a change of the captions or the layout resets the size.
   void Read(bool &bCountDownActive);
-  // Repaints the preview with the window's look.
+  // Repaints the preview with the window's look (the digits as they stand
+  // after any effect) and fits it into the room the page gives it.
   void UpdatePreview();
+  // What the preview shows of a window: its picture inside the border, the
+  // background of a see-through window left out (transparent pixels).
+  static QImage PreviewImage(const TformCountdownForm &Form);
+
+  // --- hooks of an editor that shows some of this itself ---
+  // Hides "Show countdown": it keeps the object's switch, and the look can be
+  // edited whatever that is.
+  void HideSwitch();
+  // Hides the title choice and text: the editor edits the title itself and
+  // the page leaves "CountDownTitleType" and the title alone.
+  void HideTitle();
 
   // The skins the page offers: the default (empty name) and every folder of
   // the skin folder.
@@ -45,6 +59,9 @@ public:
   QString sSampleTitle;
   // After every change the user made.
   std::function<void()> OnChanged;
+  // After the page has set its texts (an editor that captions some of the
+  // controls its own way does that here).
+  std::function<void()> OnTranslated;
 
   QCheckBox *cbShowCountdown = nullptr;
   QRadioButton *rbSkin = nullptr;
@@ -79,9 +96,17 @@ public:
   // window takes the new layout (a custom one).
   void EditLayout();
 
+protected:
+  bool eventFilter(QObject *o, QEvent *e) override;
+
 private:
   void Changed();
   void UpdateEnabling();
+  // Scales the last preview picture into the preview's room.
+  void FitPreview();
   bool bShowing = false;
+  bool bSwitchShown = true;
+  bool bTitleShown = true;
   int iBorderColor = 0;
+  QImage imPreview;
 };

@@ -4,7 +4,7 @@
 #include "app/translator.h"
 #include "core/datetime.h"
 #include "core/log.h"
-#include "floating/ui/countdownviewform.h"
+#include "floating/ui/countdownform.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -91,7 +91,7 @@ void TformCountDownEditTitle::Translate() {
   cbUseEffect->setText(Tr(4424, QStringLiteral("&Use Effect")));
 }
 
-void TformCountDownEditTitle::Init(const TformCountdownViewForm &Form, int iPage, int iPages,
+void TformCountDownEditTitle::Init(const TformCountdownForm &Form, int iPage, int iPages,
                                    const QString &sAutoTitle) {
   try {
     sAutoTitleText = sAutoTitle;
@@ -130,7 +130,7 @@ void TformCountDownEditTitle::Init(const TformCountdownViewForm &Form, int iPage
   }
 }
 
-void TformCountDownEditTitle::WriteBack(TformCountdownViewForm &Form) const {
+void TformCountDownEditTitle::WriteBack(TformCountdownForm &Form) const {
   Form.CountDownTitleType = TitleType();
   Form.Layout.sTitle = Title();
   Form.Layout.bEffectActive = EffectActive();

@@ -18,7 +18,7 @@ class QLineEdit;
 class QRadioButton;
 class QTabWidget;
 class QTimer;
-class TformCountdownViewForm;
+class TformCountdownForm;
 
 class TformCountDownEditTitle : public TCommonDialog {
   Q_OBJECT
@@ -30,9 +30,9 @@ public:
   // Takes the window's title type, title, effect and look; iPage is shown
   // first; iPages: bit 0 the title page, bit 1 the effect page.
   // sAutoTitle is the kind's text for the automatic title.
-  void Init(const TformCountdownViewForm &Form, int iPage, int iPages, const QString &sAutoTitle);
+  void Init(const TformCountdownForm &Form, int iPage, int iPages, const QString &sAutoTitle);
   // The choices back into the window.
-  void WriteBack(TformCountdownViewForm &Form) const;
+  void WriteBack(TformCountdownForm &Form) const;
   void Translate() override;
 
   int TitleType() const;

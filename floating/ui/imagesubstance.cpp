@@ -21,14 +21,22 @@
 namespace {
 
 constexpr int kDigitW = 9, kDigitH = 13, kLetterW = 5, kLetterH = 6;
+// Letter sheet rows: 3 of the classic sheet (155 x 18) and 2 of Cyrillic
+// letters below them (155 x 30). Tools that know only the classic sheet read
+// its top 18 pixel rows; a sheet without the Cyrillic rows gets the
+// unknown-character glyph in their cells.
+constexpr int kLetterRowsClassic = 3, kLetterRows = 5;
 
 // The letter table: rows of 31 cells; '\0' marks a cell no character matches.
-const char16_t kLetterTable[3][31] = {
+const char16_t kLetterTable[kLetterRows][31] = {
     {u'a', u'b', u'c', u'd', u'e', u'f', u'g', u'h', u'i', u'j', u'k', u'l', u'm', u'n', u'o', u'p',
      u'q', u'r', u's', u't', u'u', u'v', u'w', u'x', u'y', u'z', u'"', u'@', u'-', u' ', u' '},
     {u'0', u'1', u'2', u'3', u'4', u'5', u'6', u'7', u'8', u'9', u'|', u'.', u':', u'(', u')', u'-',
      u'\'', u'!', u'_', u'+', u'\\', u'/', u'[', u']', u'^', u'&', u'%', u',', u'=', u'$', u'#'},
     {0, 0, 0, u'?', u'*', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {u'а', u'б', u'в', u'г', u'д', u'е', u'ё', u'ж', u'з', u'и', u'й', u'к', u'л', u'м', u'н', u'о',
+     u'п', u'р', u'с', u'т', u'у', u'ф', u'х', u'ц', u'ч', u'ш', u'щ', u'ъ', u'ы', u'ь', u'э'},
+    {u'ю', u'я'},
 };
 
 // Transitions of the morph strip's rows.
@@ -211,7 +219,7 @@ const QImage &DefaultTextImage() {
 TImageSubstance::TImageSubstance() {
   imNumbers = QImage(kDigitW * 11, kDigitH, QImage::Format_RGB888);
   imNumbers.fill(Qt::white);
-  imLetters = QImage(kLetterW * 31, kLetterH * 3, QImage::Format_RGB888);
+  imLetters = QImage(kLetterW * 31, kLetterH * kLetterRows, QImage::Format_RGB888);
   imLetters.fill(Qt::white);
   imNumbersZoom = imNumbers;
   imLettersZoom = imLetters;
@@ -284,9 +292,19 @@ void TImageSubstance::LoadImages(const QString &sDirIn, const QImage &imNumbersD
     const QString sText = sDir.isEmpty() ? QString() : QDir(sDir).filePath(QStringLiteral("text.bmp"));
     imLetters = (sText.isEmpty() || !QFileInfo(sText).isFile())
                     ? To24(imTextDef)
-                    : LoadBitmap(sText, kLetterW * 31, kLetterH * 3, To24(imTextDef), bDefault);
-    imLetters = imLetters.copy(0, 0, kLetterW * 31, kLetterH * 3);
-    imLetters.detach();
+                    : LoadBitmap(sText, kLetterW * 31, kLetterH * kLetterRowsClassic, To24(imTextDef),
+                                 bDefault);
+    {
+      const int rows = imLetters.height() >= kLetterH * kLetterRows ? kLetterRows : kLetterRowsClassic;
+      QImage sheet(kLetterW * 31, kLetterH * kLetterRows, QImage::Format_RGB888);
+      sheet.fill(Qt::white);
+      CopyRect(imLetters, QRect(0, 0, kLetterW * 31, kLetterH * rows), sheet, 0, 0);
+      for (int r = rows; r < kLetterRows; ++r) // no Cyrillic rows: the unknown-character glyph
+        for (int i = 0; i < 31; ++i)
+          CopyRect(sheet, QRect(5 * kLetterW, 2 * kLetterH, kLetterW, kLetterH), sheet, i * kLetterW,
+                   r * kLetterH);
+      imLetters = sheet;
+    }
 
     iNumbersCount = imNumbers.width() / kDigitW;
     iNumberZoomWidth = kDigitW;
@@ -525,15 +543,15 @@ void TImageSubstance::ZoomImages(int iWidth, int iMode) {
       } else if (iMode == 1) {
         imNumbersZoom = To24(imNumbers.scaled(iNumbersCount * W, H, Qt::IgnoreAspectRatio,
                                               Qt::FastTransformation));
-        imLettersZoom = To24(imLetters.scaled(31 * LW, 3 * LH, Qt::IgnoreAspectRatio,
+        imLettersZoom = To24(imLetters.scaled(31 * LW, kLetterRows * LH, Qt::IgnoreAspectRatio,
                                               Qt::FastTransformation));
       } else {
         imNumbersZoom = QImage(iNumbersCount * W, H, QImage::Format_RGB888);
         imNumbersZoom.fill(Qt::white);
-        imLettersZoom = QImage(31 * LW, 3 * LH, QImage::Format_RGB888);
+        imLettersZoom = QImage(31 * LW, kLetterRows * LH, QImage::Format_RGB888);
         imLettersZoom.fill(Qt::white);
         ZoomCells(imNumbers, imNumbersZoom, kDigitW, kDigitH, W, H, iNumbersCount, 1, iMode, W / 9);
-        ZoomCells(imLetters, imLettersZoom, kLetterW, kLetterH, LW, LH, 31, 3, iMode, W / 9);
+        ZoomCells(imLetters, imLettersZoom, kLetterW, kLetterH, LW, LH, 31, kLetterRows, iMode, W / 9);
       }
     }
     FillMorphInitial();
@@ -679,7 +697,7 @@ void TImageSubstance::LetterCell(QChar c, bool bPaintNumberBG, int &iRow, int &i
   const char16_t ch = c.toLower().unicode();
   iRow = 2;
   iCell = 5;
-  for (int r = 0; r < 3; ++r)
+  for (int r = 0; r < kLetterRows; ++r)
     for (int i = 0; i < 31; ++i)
       if (kLetterTable[r][i] != 0 && kLetterTable[r][i] == ch) {
         iRow = r;

@@ -19,7 +19,8 @@ public:
   TImageSubstance();
 
   // --- loading ---
-  // Loads a skin folder: "numbers.bmp" (else "nums_ex.bmp") and "text.bmp";
+  // Loads a skin folder: "numbers.bmp" (else "nums_ex.bmp") and "text.bmp"
+  // (155 x 18, or 155 x 30 with the Cyrillic letters in rows 3 and 4);
   // a missing, unreadable or too small file is replaced by the given default
   // (the log names the file). The caller zooms and builds the morph next.
   void LoadImages(const QString &sDir, const QImage &imNumbersDef, const QImage &imTextDef);

@@ -153,6 +153,17 @@ class CountdownWindow(DesktopTest):
         log = self.log("verbose")
         self.assertEqual(log.count("Message.Display: Launch e2e"), 1, log)
         self.assertEqual(log.count("Message.Display: Hold e2e"), 1, log)
+        # The window's own shortcut, its menu closed: a click gives it the
+        # focus and Ctrl+D disables its countdown, which takes the window away.
+        x, y, w, h = self.geometry(held)
+        d.x("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
+        self.key("ctrl+d")
+        wait_for(lambda: held not in self.windows("^Quorvant Countdown$"), 15,
+                 what="the disabled countdown's window to go")
+        def held_rule():
+            text = read(os.path.join(d.user_data, "countdown.ini"))
+            return text.split("[r_101]")[1].split("[")[0]
+        wait_for(lambda: "ObjectActive=0" in held_rule(), 15, what="the countdown disabled in its file")
         for wid in self.windows("e2e$"):
             d.x("wmctrl", "-i", "-c", wid)
         self.assertEqual(d.stop(app), 0)

@@ -3,8 +3,8 @@
 // and what reaches "countdown.ini".
 
 #include "core/inifile.h"
-#include "floating/ui/countdowntitle.h"
-#include "floating/ui/countdownviewform.h"
+#include "floating/ui/countdownform.h"
+#include "floating/ui/countdownpage.h"
 #include "objects/countdown/countdown.h"
 #include "objects/countdown/ui/countdownedit.h"
 #include "support/guisupport.h"
@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -42,8 +43,8 @@ protected:
     ed.edTitle->setText(QStringLiteral("Exam"));
     ed.deCountTill->setDate(QDate(2026, 5, 6));
     ed.teCountTill->setTime(QTime(14, 30));
-    ed.cbStopOnZero->click();
-    ed.cbFormat->setCurrentIndex(4); // Hours:Minutes:Seconds
+    ed.frCountdown->cbStopOnZero->click();
+    ed.frCountdown->cbFormat->setCurrentIndex(4); // Hours:Minutes:Seconds
     ed.btOK->click();
     EXPECT_EQ(ed.result(), QDialog::Accepted);
     return live.iObjectID;
@@ -70,14 +71,14 @@ TEST_F(CountdownEditTest, SimpleCountdownIsSavedAndOpensAgainTheSame) {
     ed.deCountTill->setDate(QDate(2026, 5, 6));
     ed.teCountTill->setTime(QTime(14, 30));
     EXPECT_EQ(ed.frRule->deDate->date(), QDate(2026, 5, 6));
-    ed.cbStopOnZero->click();
-    ed.cbFormat->setCurrentIndex(4);
+    ed.frCountdown->cbStopOnZero->click();
+    ed.frCountdown->cbFormat->setCurrentIndex(4);
     // The preview shows the window as it is set: one caption line and one number line.
-    ASSERT_FALSE(ed.imPreview->pixmap().isNull());
-    EXPECT_EQ(ed.Form->Layout.slFormat.size(), 3); // title, captions, numbers
-    ed.cbShowTitle->click();
-    EXPECT_EQ(ed.Form->Layout.slFormat.size(), 2);
-    ed.cbShowTitle->click();
+    ASSERT_FALSE(ed.frCountdown->lbPreview->pixmap().isNull());
+    EXPECT_EQ(ed.CountdownCopy->Layout.slFormat.size(), 3); // title, captions, numbers
+    ed.frCountdown->cbShowTitle->click();
+    EXPECT_EQ(ed.CountdownCopy->Layout.slFormat.size(), 2);
+    ed.frCountdown->cbShowTitle->click();
     ed.btOK->click();
     EXPECT_EQ(ed.result(), QDialog::Accepted);
   }
@@ -106,9 +107,9 @@ TEST_F(CountdownEditTest, SimpleCountdownIsSavedAndOpensAgainTheSame) {
   TformCountdownEdit again;
   again.Init(back.get(), 1);
   EXPECT_EQ(again.edTitle->text(), QStringLiteral("Exam"));
-  EXPECT_TRUE(again.cbStopOnZero->isChecked());
-  EXPECT_EQ(again.cbFormat->currentIndex(), 4);
-  EXPECT_TRUE(again.cbShowTitle->isChecked());
+  EXPECT_TRUE(again.frCountdown->cbStopOnZero->isChecked());
+  EXPECT_EQ(again.frCountdown->cbFormat->currentIndex(), 4);
+  EXPECT_TRUE(again.frCountdown->cbShowTitle->isChecked());
   EXPECT_EQ(again.deCountTill->date(), QDate(2026, 5, 6));
   EXPECT_EQ(again.teCountTill->time(), QTime(14, 30));
 }
@@ -166,8 +167,8 @@ TEST_F(CountdownEditTest, CancelLeavesTheFileAsItWasApplyBeforeCancelStillCounts
     TformCountdownEdit ed;
     ed.Init(&live, 1);
     ed.edTitle->setText(QStringLiteral("Changed"));
-    ed.cbFormat->setCurrentIndex(0);
-    ed.cbSkinRandom->click();
+    ed.frCountdown->cbFormat->setCurrentIndex(0);
+    ed.frCountdown->cbSkinRandom->click();
     ed.deCountTill->setDate(QDate(2026, 6, 1));
     ed.pcMain->setCurrentWidget(ed.tsReminder);
     ed.frRule->sbDay->click();
@@ -203,7 +204,7 @@ TEST_F(CountdownEditTest, LookChangesKeepThePastRunADateChangeRecordsTheNewOne) 
     TformCountdownEdit ed;
     ed.Init(&live, 1);
     ed.edTitle->setText(QStringLiteral("Exam (over)"));
-    ed.cbTransparent->click();
+    ed.frCountdown->cbTransparent->click();
     ed.btOK->click();
   }
   EXPECT_TRUE(SameInstant(Reload(id)->ReminderItemList[0]->dtLastRun, DT(2026, 5, 6, 14, 30, 0)));
@@ -220,30 +221,39 @@ TEST_F(CountdownEditTest, LookChangesKeepThePastRunADateChangeRecordsTheNewOne) 
       << qv::DateTimeToStr(back->ReminderItemList[0]->dtRunDateTime).toStdString();
 }
 
-TEST_F(CountdownEditTest, TheEffectDialogOpensOnItsEffectPageAndItsChoiceIsSaved) {
+// The look is the shared window page's, with the window switch and the
+// title choice left out (the title is the tab's own row): the effect chosen
+// there is saved with the window, and the look stays editable while the
+// countdown's window is switched off.
+TEST_F(CountdownEditTest, ThePageEditsTheLookTheChosenEffectIsSaved) {
   TCountdown live;
   const int id = MakeSimple(live);
+  {
+    auto c = Reload(id);
+    c->bCountDownActive = false;
+    ASSERT_EQ(c->Save(), TOpResult::Done);
+  }
   TformCountdownEdit ed;
   ed.Init(&live, 1);
-  int iChosen = -1;
-  auto seen = qvtest::OnModal<TformCountDownEditTitle>([&](TformCountDownEditTitle *d) {
-    EXPECT_FALSE(d->pcPages->isTabVisible(TformCountDownEditTitle::pgTitle));
-    EXPECT_EQ(d->pcPages->currentIndex(), int(TformCountDownEditTitle::pgEffect));
-    EXPECT_FALSE(d->cbEffect->isEnabled());
-    d->cbUseEffect->click();
-    EXPECT_TRUE(d->cbEffect->isEnabled());
-    d->cbEffect->setCurrentIndex(d->cbEffect->count() - 1);
-    iChosen = d->cbEffect->currentData().toInt();
-    // The preview paints the current second in the window's skin.
-    EXPECT_FALSE(d->PreviewImage().isNull());
-    d->accept();
-  });
-  EXPECT_TRUE(ed.EditEffect());
-  EXPECT_TRUE(*seen);
-  EXPECT_TRUE(ed.cbEffect->isChecked());
+  TframeCountdownPage &page = *ed.frCountdown;
+  EXPECT_FALSE(page.cbShowCountdown->isVisibleTo(&ed));
+  EXPECT_FALSE(page.edTitle->isVisibleTo(&ed));
+  EXPECT_FALSE(page.rbTitleOwn->isVisibleTo(&ed));
+  EXPECT_TRUE(page.cbSkin->isEnabled());
+  EXPECT_TRUE(page.btSelectSkin->isEnabled());
+  EXPECT_FALSE(page.cbEffectList->isEnabled());
+  page.cbEffect->click();
+  ASSERT_TRUE(page.cbEffectList->isEnabled());
+  page.cbEffectList->setCurrentIndex(page.cbEffectList->count() - 1);
+  const int iChosen = page.cbEffectList->currentData().toInt();
+  ed.edTitle->setText(QStringLiteral("Exam, later"));
   ed.btOK->click();
-  EXPECT_EQ(Read(File(), TCountdown::WindowSection(id), "EffectActive"), "1");
-  EXPECT_EQ(Read(File(), TCountdown::WindowSection(id), "Effect"), QString::number(iChosen));
+  const QString cd = TCountdown::WindowSection(id);
+  EXPECT_EQ(Read(File(), cd, "EffectActive"), "1");
+  EXPECT_EQ(Read(File(), cd, "Effect"), QString::number(iChosen));
+  EXPECT_EQ(Read(File(), cd, "Title"), "Exam, later");
+  EXPECT_EQ(Read(File(), cd, "CountDownTitleType"), "2");
+  EXPECT_EQ(Read(File(), QString::number(id), "ReminderCountDownActive"), "0");
 }
 
 } // namespace

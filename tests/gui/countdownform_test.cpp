@@ -10,6 +10,7 @@
 #include "floating/ui/floatingregistry.h"
 #include "floating/ui/layoutedit.h"
 #include "floating/ui/sticklist.h"
+#include "objects/countdown/ui/countdownform.h"
 #include "objects/reminder/reminder.h"
 #include "objects/reminder/ui/reminderedit.h"
 #include "objects/reminder/ui/reminderfloating.h"
@@ -17,6 +18,7 @@
 #include "support/testsupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -279,12 +281,54 @@ TEST_F(CountdownForm, ReminderWindowShowsAndAnswersItsMenu) {
   EXPECT_EQ(iRestored, 1);
 
   // "Hide Countdown": the switch goes off in the file and the window goes.
+  // The window's own shortcut, with its menu closed.
   QPointer<QWidget> alive(w);
-  w->mnHideCountdown->trigger();
+  // (The offscreen platform does not tell the application that the window it
+  // hid and showed again is active once more: it is made the active one here.)
+  QApplication::setActiveWindow(w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  QTest::keyClick(w, Qt::Key_H, Qt::ControlModifier);
   EXPECT_FALSE(r.bCountDownActive);
   EXPECT_EQ(r.FloatingForm, nullptr);
   EXPECT_TRUE(Section(QString::number(r.iObjectID)).contains(QStringLiteral("ReminderCountDownActive=0")));
   EXPECT_TRUE(qvtest::WaitUntil([&] { return alive.isNull(); }));
+}
+
+// The commands' shortcuts work on the window that has the focus, with its
+// menu closed, and reach the window's object: the reminder's and the
+// countdown's window alike.
+TEST_F(CountdownForm, CommandShortcutsWorkOnTheFocusedWindow) {
+  struct Case {
+    QKeySequence keys;
+    TWindowCommand command;
+  };
+  const auto check = [&](TformCountdownForm &w, std::initializer_list<Case> cases) {
+    QList<TWindowCommand> got;
+    w.Init(5, sFile, [&](TWindowCommand c) { got << c; });
+    w.Display(TIntervalRecord(), QStringLiteral("Tea"));
+    ASSERT_TRUE(w.isVisible());
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (const Case &c : cases) {
+      got.clear();
+      QTest::keySequence(&w, c.keys);
+      EXPECT_EQ(got, QList<TWindowCommand>{c.command}) << c.keys.toString().toStdString();
+    }
+    w.Detach();
+  };
+  {
+    TformReminderFloatingForm w;
+    check(w, {{QKeySequence(Qt::CTRL | Qt::Key_E), TWindowCommand::Edit},
+              {QKeySequence(Qt::CTRL | Qt::Key_D), TWindowCommand::Disable},
+              {QKeySequence(Qt::CTRL | Qt::Key_H), TWindowCommand::DisableCountdown}});
+  }
+  {
+    TformCountdownFloatingForm w;
+    check(w, {{QKeySequence(Qt::CTRL | Qt::Key_E), TWindowCommand::Edit},
+              {QKeySequence(Qt::CTRL | Qt::Key_D), TWindowCommand::Disable},
+              {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D), TWindowCommand::Delete}});
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvant Countdown"));
+  }
 }
 
 // The editor's page works on a copy of the window that is never shown and
@@ -366,6 +410,64 @@ TEST_F(CountdownForm, EditorPageWorksOnACopy) {
   EXPECT_EQ(second.CountdownCopy->GetTitlePos(), -1);
   second.btOK->click();
   EXPECT_FALSE(Section(QStringLiteral("cd_%1").arg(iID)).contains(kCaption));
+}
+
+// The page's preview fills the room the page has once its tab is first
+// opened and follows the editor's size; a see-through window's preview
+// leaves its background out.
+TEST_F(CountdownForm, PreviewFitsItsRoomAndShowsTheSeeThroughBackground) {
+  TReminder live;
+  live.sIniFile = sFile;
+  live.slMessage = {QStringLiteral("Tea")};
+  live.bCountDownActive = true;
+  live.ReminderItemList.front()->sIniFile = sFile;
+  ASSERT_EQ(live.Save(), TOpResult::Done);
+  TformReminderEdit editor;
+  editor.Init(&live, 1); // the page "Reminder" first
+  TframeCountdownPage *page = editor.frCountdown;
+  // The size of the picture in a room: a small one a whole number of times
+  // larger (at most 3), a large one shrunk to the room.
+  const auto fitted = [](QSize image, QSize room) {
+    if (image.width() > room.width() || image.height() > room.height())
+      return image.scaled(room, Qt::KeepAspectRatio);
+    return image * std::clamp(std::min(room.width() / image.width(), room.height() / image.height()), 1, 3);
+  };
+  const auto fits = [&] {
+    const QSize room = page->lbPreview->contentsRect().size();
+    return !page->lbPreview->pixmap().isNull() &&
+           page->lbPreview->pixmap().size() ==
+               fitted(TframeCountdownPage::PreviewImage(*editor.CountdownCopy).size(), room);
+  };
+  editor.resize(900, 700);
+  editor.show();
+  editor.pcMain->setCurrentWidget(editor.tsCountdown);
+  EXPECT_TRUE(qvtest::WaitUntil(fits)) << page->lbPreview->pixmap().width() << " in "
+                                       << page->lbPreview->contentsRect().width();
+  editor.resize(520, 640);
+  EXPECT_TRUE(qvtest::WaitUntil(fits));
+
+  // The background colour of the skin is left out of the preview.
+  const QImage opaque = TframeCountdownPage::PreviewImage(*editor.CountdownCopy);
+  const QRgb key = editor.CountdownCopy->ImageSubstance.NumberBGColor.rgb();
+  page->cbTransparent->click();
+  ASSERT_TRUE(editor.CountdownCopy->Layout.bTransparentBackground);
+  const QImage clear = TframeCountdownPage::PreviewImage(*editor.CountdownCopy);
+  ASSERT_EQ(clear.size(), opaque.size());
+  int iKey = 0, iOther = 0;
+  for (int y = 0; y < opaque.height(); ++y)
+    for (int x = 0; x < opaque.width(); ++x) {
+      const QRgb was = opaque.pixel(x, y);
+      if (was == key) {
+        ++iKey;
+        EXPECT_EQ(qAlpha(clear.pixel(x, y)), 0) << x << "," << y;
+      } else {
+        ++iOther;
+        ASSERT_EQ(clear.pixel(x, y), was) << x << "," << y;
+      }
+    }
+  EXPECT_GT(iKey, 0);
+  EXPECT_GT(iOther, 0);
+  editor.btCancel->click();
 }
 
 // "Edit layout" runs the layout editor on a preview of the copy; on OK the

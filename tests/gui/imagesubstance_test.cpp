@@ -3,12 +3,14 @@
 
 #include "app/translator.h"
 #include "core/log.h"
+#include "floating/skinlayout.h"
 #include "floating/ui/imagesubstance.h"
 #include "floating/ui/imagesubstancepaint.h"
 #include "support/testsupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -153,33 +155,66 @@ TEST(ImageSubstance, BadSkinFilesFallBackToTheBuiltInImagesAndAreNamed) {
     QImage cnv(200, 40, QImage::Format_RGB888);
     s.PaintNumber(cnv, 0, 0, 3, 4, 5);
   }
-  // A strip 117 pixels wide has 13 cells; taller sheets are cut to 18 rows.
-  const QString wide = dir.Path() + "wide/";
-  QDir().mkpath(wide);
+  // A strip 117 pixels wide has 13 cells. A letter sheet keeps its Cyrillic
+  // rows 3 and 4 (y 18 to 29) and is cut below them; a sheet too short for
+  // them has the unknown-character glyph in their cells.
   QImage strip(117, 13, QImage::Format_RGB888);
   strip.fill(Qt::red);
   Put(strip, good, 0, 0);
-  strip.save(wide + "numbers.bmp", "BMP");
-  QImage tall(155, 30, QImage::Format_RGB888);
-  tall.fill(Qt::blue);
-  Put(tall, goodText, 0, 0);
-  tall.save(wide + "text.bmp", "BMP");
-  TImageSubstance s;
-  s.LoadImages(wide, DefaultNumbersImage(), DefaultTextImage());
-  EXPECT_EQ(s.iNumbersCount, 13);
-  EXPECT_EQ(s.imLetters.size(), QSize(155, 18));
+  const QImage classic = goodText.copy(0, 0, 155, 18);
+  for (int height : {40, 29}) {
+    SCOPED_TRACE(height);
+    const QString wide = dir.Path() + QStringLiteral("wide%1/").arg(height);
+    QDir().mkpath(wide);
+    strip.save(wide + "numbers.bmp", "BMP");
+    QImage tall(155, height, QImage::Format_RGB888);
+    tall.fill(Qt::blue);
+    Put(tall, classic, 0, 0);
+    tall.save(wide + "text.bmp", "BMP");
+    TImageSubstance s;
+    s.LoadImages(wide, DefaultNumbersImage(), DefaultTextImage());
+    EXPECT_EQ(s.iNumbersCount, 13);
+    ASSERT_EQ(s.imLetters.size(), QSize(155, 30));
+    EXPECT_EQ(MaxDiff(s.imLetters.copy(0, 0, 155, 12), classic.copy(0, 0, 155, 12)), 0);
+    const QImage unknown = Cell(classic, 25, 12, 5, 6);
+    for (int y = 18; y < 30; y += 6)
+      for (int x = 0; x < 155; x += 5)
+        EXPECT_EQ(MaxDiff(Cell(s.imLetters, x, y, 5, 6), height >= 30 ? Cell(tall, x, y, 5, 6) : unknown), 0)
+            << "cell at " << x << "," << y;
+  }
+}
+
+// The letters Russian texts need: the whole alphabet (window titles are the
+// user's own texts) and every character of the Russian captions the skinned
+// windows paint over their values.
+QString RussianCharacters() {
+  GlobalTranslator().Init(QStringLiteral("russian.txt"), kSource + QStringLiteral("/data/Lang/"));
+  QString s = QStringLiteral("абвгдеёжзийклмнопрстуфхцчшщъыьэюя");
+  for (int k = 0; k < kDataKeyCount; ++k)
+    s += TSkinnedLayout::DefaultCaption(TDataKey(k));
+  GlobalTranslator().Init(QString(), QString());
+  EXPECT_TRUE(s.contains(QStringLiteral("ЧАС"))) << "the Russian captions were not loaded";
+  QString unique;
+  for (QChar c : s)
+    if (c != u' ' && !unique.contains(c))
+      unique += c;
+  return unique;
 }
 
 TEST(ImageSubstance, EveryShippedSkinLoadsCleanlyWithEveryCellDrawn) {
-  const QStringList skins = QDir(kSkins).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  QStringList skins = QDir(kSkins).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   ASSERT_GE(skins.size(), 6);
+  for (QString &skin : skins)
+    skin.prepend(kSkins);
+  skins << kBuiltin; // the built-in sheet is drawn the same way
   const QString chars[2] = {QStringLiteral("abcdefghijklmnopqrstuvwxyz\"@-"),
                             QStringLiteral("0123456789|.:()-'!_+\\/[]^&%,=$#")};
+  const QString russian = RussianCharacters();
   for (const QString &skin : skins) {
     SCOPED_TRACE(skin.toStdString());
     LogCapture log;
     TImageSubstance s;
-    s.LoadImages(kSkins + skin, QImage(), QImage()); // no stand-in: a missing file shows
+    s.LoadImages(skin, QImage(), QImage()); // no stand-in: a missing file shows
     EXPECT_EQ(s.iNumbersCount, 11);
     EXPECT_TRUE(log.lines.isEmpty()) << log.lines.join("\n").toStdString();
     const auto drawn = [](const QImage &cell, const QColor &bg) {
@@ -198,6 +233,24 @@ TEST(ImageSubstance, EveryShippedSkinLoadsCleanlyWithEveryCellDrawn) {
     for (int i : {3, 4, 5}) // "?", "*" and the unknown-character glyph
       EXPECT_TRUE(drawn(Cell(s.imLetters, i * 5, 12, 5, 6), s.TextBGColor)) << "row 2 cell " << i;
     EXPECT_FALSE(drawn(Cell(s.imLetters, 145, 0, 10, 6), s.TextBGColor)) << "space cells";
+    // Russian: every character has a cell of its own (upper and lower case
+    // alike), drawn and not the unknown-character glyph.
+    const QImage unknown = Cell(s.imLetters, 25, 12, 5, 6);
+    QMap<int, QChar> owner; // cell (row * 31 + cell) -> its letter
+    for (QChar c : russian)
+      for (QChar v : {c.toLower(), c.toUpper()}) {
+        int row = 0, cell = 0;
+        TImageSubstance::LetterCell(v, false, row, cell);
+        const QImage glyph = Cell(s.imLetters, cell * 5, row * 6, 5, 6);
+        const QString name = QString(v);
+        EXPECT_FALSE(row == 2 && cell == 5) << "no cell for " << name.toStdString();
+        EXPECT_TRUE(drawn(glyph, s.TextBGColor)) << "letter " << name.toStdString();
+        EXPECT_NE(MaxDiff(glyph, unknown), 0) << "letter " << name.toStdString() << " is the unknown glyph";
+        const QChar first = owner.value(row * 31 + cell, c.toLower());
+        EXPECT_EQ(first, c.toLower()) << name.toStdString() << " shares its cell with "
+                                      << QString(first).toStdString();
+        owner.insert(row * 31 + cell, c.toLower());
+      }
   }
 }
 
@@ -248,7 +301,10 @@ TEST_F(Painting, SingleGlyphs) {
     int row, cell;
   };
   for (const Case &c : {Case{u'A', false, 0, 0}, Case{u'z', false, 0, 25}, Case{QChar(0xE9), false, 2, 5},
-                        Case{u'?', false, 2, 3}, Case{u':', false, 1, 12}, Case{u'-', true, 0, 28}}) {
+                        Case{u'?', false, 2, 3}, Case{u':', false, 1, 12}, Case{u'-', true, 0, 28},
+                        // Cyrillic: а to э in row 3 (ё after е), ю and я in row 4
+                        Case{u'Ч', false, 3, 24}, Case{u'ё', false, 3, 6}, Case{u'Э', false, 3, 30},
+                        Case{u'я', false, 4, 1}}) {
     subst.PaintLetter(letter, 0, 0, c.c, c.numberBackground);
     EXPECT_EQ(MaxDiff(letter, LetterFromFile(text, c.row, c.cell)), 0) << QString(c.c).toStdString();
   }

@@ -1,23 +1,13 @@
 #include "objects/countdown/ui/countdownedit.h"
 
-#include "floating/ui/countdownpage.h"
-#include "objects/reminder/ui/reminderfloating.h"
-
 #include "app/translator.h"
-#include "app/ui/linkbutton.h"
-#include "app/ui/services.h"
 #include "core/datetime.h"
-#include "floating/ui/countdowntitle.h"
-#include "floating/ui/countdownviewform.h"
+#include "floating/ui/countdownpage.h"
 #include "objects/countdown/ui/countdownform.h"
 #include "schedule/interval.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,34 +19,26 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TCountdownLookServices &CountdownLookServices() {
-  static TCountdownLookServices services;
-  return services;
-}
-
 TformCountdownEdit::TformCountdownEdit(QWidget *parent) : TformReminderEdit(parent) {
   setObjectName(QStringLiteral("formCountdownEdit"));
   sLogClass = QStringLiteral("TformCountdownEdit");
   Working.Make = [] { return std::make_unique<TCountdown>(); };
   frAlerts->cbCopyMsgFromTitle->show();
 
-  // The reminder's page for its countdown window is this editor's own first
-  // tab here: the inherited one would edit a window that is not saved.
-  pcMain->removeTab(pcMain->indexOf(TformReminderEdit::tsCountdown));
-  TformReminderEdit::tsCountdown->hide();
-  tsCountdown = new QWidget(pcMain);
+  // The reminder's page for its countdown window is this editor's first tab,
+  // with what a countdown has of its own above the look.
+  pcMain->removeTab(pcMain->indexOf(tsCountdown));
   pcMain->insertTab(0, tsCountdown, QString());
-  auto *page = new QVBoxLayout(tsCountdown);
+  auto *page = static_cast<QVBoxLayout *>(tsCountdown->layout());
+  int iRow = 0;
 
   auto *title = new QHBoxLayout;
-  page->addLayout(title);
+  page->insertLayout(iRow++, title);
   lbTitle = new QLabel(tsCountdown);
   edTitle = new QLineEdit(tsCountdown);
   lbTitle->setBuddy(edTitle);
   title->addWidget(lbTitle);
   title->addWidget(edTitle, 1);
-  cbStopOnZero = new QCheckBox(tsCountdown);
-  page->addWidget(cbStopOnZero);
 
   // What the countdown counts to: the date and time, or the rules.
   pnSimple = new QWidget(tsCountdown);
@@ -72,7 +54,7 @@ TformCountdownEdit::TformCountdownEdit(QWidget *parent) : TformReminderEdit(pare
   simple->addWidget(deCountTill);
   simple->addWidget(teCountTill);
   simple->addStretch(1);
-  page->addWidget(pnSimple);
+  page->insertWidget(iRow++, pnSimple);
   pnAdvanced = new QWidget(tsCountdown);
   auto *advanced = new QHBoxLayout(pnAdvanced);
   advanced->setContentsMargins(0, 0, 0, 0);
@@ -83,106 +65,20 @@ TformCountdownEdit::TformCountdownEdit(QWidget *parent) : TformReminderEdit(pare
   advanced->addWidget(lbAdvancedCaption);
   advanced->addWidget(lbAdvancedRules, 1);
   advanced->addWidget(btEditRules);
-  page->addWidget(pnAdvanced);
+  page->insertWidget(iRow++, pnAdvanced);
 
-  // The look.
-  gbLook = new QGroupBox(tsCountdown);
-  auto *look = new QGridLayout(gbLook);
-  auto *bgDisplay = new QButtonGroup(this);
-  rbSkin = new QRadioButton(gbLook);
-  rbFont = new QRadioButton(gbLook);
-  bgDisplay->addButton(rbSkin, 1);
-  bgDisplay->addButton(rbFont, 2);
-  btSelectSkin = NewLinkButton(gbLook);
-  btSelectFont = NewLinkButton(gbLook);
-  lbSkinDisabled = new QLabel(gbLook);
-  lbFontDisabled = new QLabel(gbLook);
-  lbTextSample = new QLabel(QStringLiteral("ABCDEFGHIJKLMNOP"), gbLook);
-  lbNumbersSample = new QLabel(QStringLiteral("0123456789"), gbLook);
-  lbTextSample->setAutoFillBackground(true);
-  lbNumbersSample->setAutoFillBackground(true);
-  look->addWidget(rbSkin, 0, 0);
-  look->addWidget(btSelectSkin, 0, 1);
-  look->addWidget(lbSkinDisabled, 0, 1);
-  look->addWidget(rbFont, 1, 0);
-  look->addWidget(btSelectFont, 1, 1);
-  look->addWidget(lbFontDisabled, 1, 1);
-  look->addWidget(lbTextSample, 2, 1);
-  look->addWidget(lbNumbersSample, 3, 1);
-  cbEffect = new QCheckBox(gbLook);
-  btEffect = NewLinkButton(gbLook);
-  look->addWidget(cbEffect, 4, 0);
-  look->addWidget(btEffect, 4, 1);
-  cbBorder = new QCheckBox(gbLook);
-  btBorderColor = NewLinkButton(gbLook);
-  look->addWidget(cbBorder, 5, 0);
-  look->addWidget(btBorderColor, 5, 1);
-  cbSkinRandom = new QCheckBox(gbLook);
-  look->addWidget(cbSkinRandom, 6, 0, 1, 2);
-  cbTransparent = new QCheckBox(gbLook);
-  look->addWidget(cbTransparent, 7, 0, 1, 2);
-  look->setColumnStretch(1, 1);
+  // The look and the layout. "Show countdown" keeps the countdown's window
+  // switch out of sight; the title is the row above.
+  page->setStretchFactor(frCountdown, 1);
+  frCountdown->HideSwitch();
+  frCountdown->HideTitle();
+  frCountdown->OnTranslated = [this] { TranslatePage(); };
 
-  // The layout.
-  gbLayout = new QGroupBox(tsCountdown);
-  auto *layout = new QGridLayout(gbLayout);
-  auto *bgLayout = new QButtonGroup(this);
-  rbPredefined = new QRadioButton(gbLayout);
-  rbCustom = new QRadioButton(gbLayout);
-  bgLayout->addButton(rbPredefined);
-  bgLayout->addButton(rbCustom);
-  cbFormat = new QComboBox(gbLayout);
-  for (int i = 1; i <= TformCountdownViewForm::kFormatCount; ++i)
-    cbFormat->addItem(QString(), i);
-  cbShowTitle = new QCheckBox(gbLayout);
-  cbShowCaptions = new QCheckBox(gbLayout);
-  btEditLayout = NewLinkButton(gbLayout);
-  layout->addWidget(rbPredefined, 0, 0);
-  layout->addWidget(cbFormat, 0, 1);
-  layout->addWidget(cbShowTitle, 1, 1);
-  layout->addWidget(cbShowCaptions, 2, 1);
-  layout->addWidget(rbCustom, 3, 0);
-  layout->addWidget(btEditLayout, 3, 1);
-  layout->setColumnStretch(1, 1);
-
-  auto *groups = new QHBoxLayout;
-  groups->addWidget(gbLook, 1);
-  groups->addWidget(gbLayout, 1);
-  page->addLayout(groups);
-
-  imPreview = new QLabel(tsCountdown);
-  imPreview->setObjectName(QStringLiteral("imPreview"));
-  imPreview->setAlignment(Qt::AlignCenter);
-  imPreview->setMinimumHeight(60);
-  page->addWidget(imPreview, 1);
-  cbCountDownActive = new QCheckBox(tsCountdown);
-  cbCountDownActive->hide();
-
-  // Every change goes into the copy at once.
-  const auto cache = [this] { SaveCache(); };
-  for (QCheckBox *b : {cbStopOnZero, cbEffect, cbBorder, cbSkinRandom, cbTransparent, cbShowTitle})
-    connect(b, &QCheckBox::toggled, this, cache);
-  connect(cbShowCaptions, &QCheckBox::toggled, this, [this] {
-    SaveCache();
-    if (Form && !bUpdatingForm && !bLoading) {
-      // The window goes back to its natural size with or without captions.
-      Form->ResetSize();
-      RefreshPreview();
-    }
-  });
-  connect(rbSkin, &QRadioButton::toggled, this, cache);
-  connect(rbPredefined, &QRadioButton::toggled, this, cache);
-  connect(cbFormat, &QComboBox::currentIndexChanged, this, cache);
   connect(edTitle, &QLineEdit::textChanged, this, [this] { TitleEdited(); });
   connect(deCountTill, &QDateEdit::dateChanged, this, [this] { SimpleDateEdited(); });
   connect(teCountTill, &QTimeEdit::timeChanged, this, [this] { SimpleDateEdited(); });
   connect(btEditRules, &QPushButton::clicked, this, [this] { pcMain->setCurrentWidget(tsReminder); });
   connect(pcMain, &QTabWidget::currentChanged, this, [this] { ApplyMode(); });
-  connect(btEffect, &QPushButton::clicked, this, [this] { EditEffect(); });
-  connect(btBorderColor, &QPushButton::clicked, this, [this] { SelectBorderColor(); });
-  connect(btSelectSkin, &QPushButton::clicked, this, [this] { SelectSkin(); });
-  connect(btSelectFont, &QPushButton::clicked, this, [this] { SelectFont(); });
-  connect(btEditLayout, &QPushButton::clicked, this, [this] { EditLayout(); });
   // The copy of the title into the message when that is switched on.
   connect(frAlerts->cbCopyMsgFromTitle, &QCheckBox::toggled, this, [this] { TitleEdited(); });
   // The rule editor's changes show in the simple mode and the rule text.
@@ -197,81 +93,58 @@ TformCountdownEdit::TformCountdownEdit(QWidget *parent) : TformReminderEdit(pare
   TimerPreview = new QTimer(this);
   TimerPreview->setInterval(1000);
   connect(TimerPreview, &QTimer::timeout, this, &TformCountdownEdit::RefreshPreview);
-  formTitle = new TformCountDownEditTitle(this);
   Translate();
 }
 
 TformCountdownEdit::~TformCountdownEdit() = default;
 
+TformCountdownForm *TformCountdownEdit::NewCountdownWindow() const { return new TformCountdownFloatingForm(); }
+
 void TformCountdownEdit::Translate() {
   TformReminderEdit::Translate();
-  if (!tsCountdown)
+  if (!btEditRules)
     return; // the base's own call, before this editor has built its part
   setWindowTitle(Tr(4430, QStringLiteral("Countdown Settings")));
   pcMain->setTabText(pcMain->indexOf(tsCountdown), Tr(4431, QStringLiteral("Countdown")));
   pcMain->setTabText(pcMain->indexOf(tsReminder), Tr(4432, QStringLiteral("Advanced")));
   cbEnableReminder->setText(Tr(4433, QStringLiteral("&Enable countdown")));
   lbTitle->setText(Tr(4434, QStringLiteral("&Title:")));
-  cbStopOnZero->setText(Tr(4435, QStringLiteral("Stop counting on &zero")));
   lbCountTill->setText(Tr(4436, QStringLiteral("Count till (from) &date and time:")));
   lbAdvancedCaption->setText(Tr(4437, QStringLiteral("Advanced countdown rules:")));
   btEditRules->setText(Tr(4438, QStringLiteral("Edit &rules")));
-  gbLook->setTitle(Tr(4457, QStringLiteral("Look")));
-  rbSkin->setText(Tr(4439, QStringLiteral("S&kin")));
-  rbFont->setText(Tr(4440, QStringLiteral("F&ont")));
-  btSelectSkin->setText(Tr(4441, QStringLiteral("Select skin")));
-  btSelectFont->setText(Tr(4442, QStringLiteral("Select font")));
-  lbSkinDisabled->setText(Tr(4443, QStringLiteral("disabled")));
-  lbFontDisabled->setText(Tr(4443, QStringLiteral("disabled")));
-  cbEffect->setText(Tr(4444, QStringLiteral("E&ffect")));
-  cbBorder->setText(Tr(4445, QStringLiteral("Show &border")));
-  btBorderColor->setText(Tr(4446, QStringLiteral("Select border color")));
-  cbSkinRandom->setText(Tr(4447, QStringLiteral("Change skin randomly on e&xecute")));
-  cbTransparent->setText(Tr(4448, QStringLiteral("Trans&parent background")));
-  gbLayout->setTitle(Tr(4458, QStringLiteral("Layout")));
-  rbPredefined->setText(Tr(4449, QStringLiteral("&Predefined")));
-  rbCustom->setText(Tr(4450, QStringLiteral("C&ustom")));
-  for (int i = 0; i < cbFormat->count(); ++i)
-    cbFormat->setItemText(i, TformCountdownViewForm::FormatName(i + 1));
-  cbShowTitle->setText(Tr(4451, QStringLiteral("Show t&itle")));
-  cbShowCaptions->setText(Tr(4452, QStringLiteral("Show capt&ions")));
-  cbShowCaptions->setToolTip(Tr(4453, QStringLiteral("Show captions (year, months, day, hour, min, sec)")));
-  btEditLayout->setText(Tr(4454, QStringLiteral("Edit layout")));
-  const QString sMissing = Tr(4456, QStringLiteral("This chooser is not part of this version yet"));
-  const TCountdownLookServices &look = CountdownLookServices();
-  btSelectSkin->setToolTip(look.SelectSkin ? QString() : sMissing);
-  btSelectFont->setToolTip(look.SelectSkinFont ? QString() : sMissing);
-  btEditLayout->setToolTip(look.EditLayout ? QString() : sMissing);
-  imPreview->setToolTip(Tr(4455, QStringLiteral("Preview")));
+  TranslatePage();
+}
+
+void TformCountdownEdit::TranslatePage() {
+  // The page's controls with the countdown editor's captions (their
+  // shortcuts do not meet those above and below the tabs).
+  TframeCountdownPage &p = *frCountdown;
+  p.cbStopOnZero->setText(Tr(4435, QStringLiteral("Stop counting on &zero")));
+  p.rbSkin->setText(Tr(4439, QStringLiteral("S&kin")));
+  p.rbFont->setText(Tr(4440, QStringLiteral("F&ont")));
+  p.btSelectSkin->setText(Tr(4441, QStringLiteral("Select skin")));
+  p.btSelectFont->setText(Tr(4442, QStringLiteral("Select font")));
+  p.cbEffect->setText(Tr(4444, QStringLiteral("E&ffect")));
+  p.cbShowBorder->setText(Tr(4445, QStringLiteral("Show &border")));
+  p.btBorderColor->setText(Tr(4446, QStringLiteral("Select border color")));
+  p.cbSkinRandom->setText(Tr(4447, QStringLiteral("Change skin randomly on e&xecute")));
+  p.cbTransparent->setText(Tr(4448, QStringLiteral("Trans&parent background")));
+  p.rbPredefined->setText(Tr(4449, QStringLiteral("&Predefined")));
+  p.rbCustom->setText(Tr(4450, QStringLiteral("C&ustom")));
+  p.cbShowTitle->setText(Tr(4451, QStringLiteral("Show t&itle")));
+  p.cbShowCaptions->setText(Tr(4452, QStringLiteral("Show capt&ions")));
+  p.cbShowCaptions->setToolTip(Tr(4453, QStringLiteral("Show captions (year, months, day, hour, min, sec)")));
+  p.btEditLayout->setText(Tr(4454, QStringLiteral("Edit layout")));
+  p.lbPreview->setToolTip(Tr(4455, QStringLiteral("Preview")));
 }
 
 // --- opening -------------------------------------------------------------------------
 
 void TformCountdownEdit::Init(TReminder *A_Reminder, int iMode) {
+  // The base makes the copy's window (a countdown window, never shown).
   TformReminderEdit::Init(A_Reminder, iMode);
-  {
-    TUpdateGuard loading(bLoading);
-    try {
-      if (Reminder) {
-        // The copy's window: a preview that is never shown, saved with the copy.
-        // It replaces the reminder editor's copy of the window.
-        frCountdown->Show(nullptr, Reminder->bCountDownActive);
-        delete CountdownCopy;
-        CountdownCopy = nullptr;
-        auto *form = new TformCountdownFloatingForm();
-        form->InitPreview(Reminder->iObjectID, Reminder->sIniFile);
-        if (form->Layout.slLoaded.isEmpty())
-          form->RestoreDefault();
-        form->LoadPaint();
-        Form = form;
-        Reminder->FloatingForm = form;
-      }
-      pcMain->setCurrentWidget(iMode == 2 ? tsReminder : tsCountdown);
-    } catch (const std::exception &e) {
-      LogFailure("Init", e);
-    }
-  }
-  ShowReminderItem();
+  pcMain->setCurrentWidget(iMode == 2 ? tsReminder : tsCountdown);
+  ApplyMode();
   TimerPreview->start();
   RefreshPreview();
 }
@@ -284,48 +157,21 @@ void TformCountdownEdit::ShowReminderItem() {
 }
 
 void TformCountdownEdit::ShowWindowSettings() {
-  if (!Form || !Countdown() || bUpdatingCache)
+  if (!CountdownCopy || !Countdown() || bUpdatingCache)
     return;
-  TUpdateGuard showing(bUpdatingForm);
-  try {
-    const TSkinnedLayout &l = Form->Layout;
-    if (edTitle->text() != l.sTitle)
-      edTitle->setText(l.sTitle);
-    cbStopOnZero->setChecked(Form->bStopOnZero);
-    (l.DisplayType == 2 ? rbFont : rbSkin)->setChecked(true);
-    btSelectSkin->setText(l.sSkin.trimmed().isEmpty() ? Tr(4441, QStringLiteral("Select skin")) : l.sSkin);
-    QFont text(l.sTextFont.isEmpty() ? font().family() : l.sTextFont);
-    text.setBold(l.bTextFontBold);
-    text.setItalic(l.bTextFontItalic);
-    lbTextSample->setFont(text);
-    QFont numbers(l.sNumbersFont.isEmpty() ? font().family() : l.sNumbersFont);
-    numbers.setBold(l.bNumbersFontBold);
-    numbers.setItalic(l.bNumbersFontItalic);
-    lbNumbersSample->setFont(numbers);
-    auto colour = [](QLabel *label, int iFont, int iBack) {
-      QPalette p = label->palette();
-      p.setColor(QPalette::WindowText, ValueToColor(iFont));
-      p.setColor(QPalette::Window, ValueToColor(iBack));
-      label->setPalette(p);
-    };
-    colour(lbTextSample, l.iTextFontColor, l.iTextBackGroundColor);
-    colour(lbNumbersSample, l.iNumbersFontColor, l.iNumbersBackGroundColor);
-    cbEffect->setChecked(l.bEffectActive);
-    btEffect->setText(l.EffectToString());
-    cbBorder->setChecked(Form->Sizes.bBorder);
-    cbSkinRandom->setChecked(l.bSkinRandom);
-    cbTransparent->setChecked(l.bTransparentBackground);
-    (l.bLayoutPredefined ? rbPredefined : rbCustom)->setChecked(true);
-    cbFormat->setCurrentIndex(qBound(0, l.iFormatID - 1, cbFormat->count() - 1));
-    cbShowTitle->setChecked(Form->GetTitlePos() >= 0);
-    cbShowCaptions->setChecked(l.bCaptionVisible);
-    cbCountDownActive->setChecked(Countdown()->bCountDownActive);
-    frAlerts->cbCopyMsgFromTitle->setChecked(Countdown()->bCopyMsgFromTitle);
-  } catch (const std::exception &e) {
-    LogFailure("ShowWindowSettings", e);
+  {
+    TUpdateGuard showing(bUpdatingForm);
+    try {
+      if (edTitle->text() != CountdownCopy->Layout.sTitle)
+        edTitle->setText(CountdownCopy->Layout.sTitle);
+      frAlerts->cbCopyMsgFromTitle->setChecked(Countdown()->bCopyMsgFromTitle);
+    } catch (const std::exception &e) {
+      LogFailure("ShowWindowSettings", e);
+    }
   }
   ShowRuleSummary();
   UpdateEnabling();
+  RefreshPreview();
 }
 
 void TformCountdownEdit::ShowRuleSummary() {
@@ -341,27 +187,8 @@ void TformCountdownEdit::ShowRuleSummary() {
 
 void TformCountdownEdit::UpdateEnabling() {
   TformReminderEdit::UpdateEnabling();
-  if (!tsCountdown)
-    return;
-  const bool bSkin = rbSkin->isChecked();
-  const TCountdownLookServices &look = CountdownLookServices();
-  btSelectSkin->setVisible(bSkin);
-  btSelectSkin->setEnabled(bool(look.SelectSkin));
-  lbSkinDisabled->setVisible(!bSkin);
-  btSelectFont->setVisible(!bSkin);
-  btSelectFont->setEnabled(bool(look.SelectSkinFont));
-  lbTextSample->setVisible(!bSkin);
-  lbNumbersSample->setVisible(!bSkin);
-  lbFontDisabled->setVisible(bSkin);
-  cbSkinRandom->setEnabled(bSkin);
-  btEffect->setEnabled(cbEffect->isChecked());
-  btBorderColor->setEnabled(cbBorder->isChecked());
-  const bool bPredefined = rbPredefined->isChecked();
-  cbFormat->setEnabled(bPredefined);
-  cbShowTitle->setEnabled(bPredefined);
-  cbShowCaptions->setEnabled(bPredefined);
-  btEditLayout->setEnabled(!bPredefined && bool(look.EditLayout));
-  pnSimple->setEnabled(cbEnableReminder->isChecked());
+  if (pnSimple)
+    pnSimple->setEnabled(cbEnableReminder->isChecked());
 }
 
 bool TformCountdownEdit::IsSimpleMode() const {
@@ -370,7 +197,7 @@ bool TformCountdownEdit::IsSimpleMode() const {
 }
 
 void TformCountdownEdit::ApplyMode() {
-  if (!tsCountdown)
+  if (!pnSimple)
     return;
   const bool bSimple = IsSimpleMode();
   pnSimple->setVisible(bSimple);
@@ -385,39 +212,15 @@ void TformCountdownEdit::SaveCache(bool bForceChanged) {
 }
 
 void TformCountdownEdit::SaveWindowSettings() {
-  if (bLoading || bUnLoading || bUpdatingForm || bUpdatingCache || !Form || !Countdown())
+  // The page has written the look into the copy's window; the title and its
+  // copy into the message are the countdown's own.
+  if (bLoading || bUnLoading || bUpdatingForm || bUpdatingCache || !CountdownCopy || !Countdown())
     return;
   {
     TUpdateGuard saving(bUpdatingCache);
     try {
-      TCountdown &c = *Countdown();
-      c.bCopyMsgFromTitle = frAlerts->cbCopyMsgFromTitle->isChecked();
-      c.bCountDownActive = cbCountDownActive->isChecked();
-      TSkinnedLayout &l = Form->Layout;
-      const bool bWasPredefined = l.bLayoutPredefined;
-      const int iWasFormat = l.iFormatID;
-      l.sTitle = edTitle->text();
-      l.bTitleActive = cbShowTitle->isChecked();
-      l.bCaptionVisible = cbShowCaptions->isChecked();
-      Form->bStopOnZero = cbStopOnZero->isChecked();
-      l.DisplayType = rbFont->isChecked() ? 2 : 1;
-      Form->Sizes.bBorder = cbBorder->isChecked();
-      l.bEffectActive = cbEffect->isChecked();
-      l.bSkinRandom = cbSkinRandom->isChecked();
-      l.bTransparentBackground = cbTransparent->isChecked();
-      l.bLayoutPredefined = rbPredefined->isChecked();
-      l.iFormatID = cbFormat->currentIndex() + 1;
-      // A predefined layout follows its format.
-      if (l.bLayoutPredefined && (!bWasPredefined || iWasFormat != l.iFormatID))
-        Form->RestoreDefault();
-      if (l.bLayoutPredefined) {
-        if (l.bTitleActive && Form->GetTitlePos() < 0)
-          Form->AddTitle();
-        else if (!l.bTitleActive)
-          Form->DeleteTitles();
-      }
-      Form->ResetSize();
-      Form->LoadPaint();
+      Countdown()->bCopyMsgFromTitle = frAlerts->cbCopyMsgFromTitle->isChecked();
+      CountdownCopy->Layout.sTitle = edTitle->text();
     } catch (const std::exception &e) {
       LogFailure("SaveCache", e);
     }
@@ -445,67 +248,10 @@ void TformCountdownEdit::SimpleDateEdited() {
   frRule->teTime->setTime(teCountTill->time());
 }
 
-// --- the look ---------------------------------------------------------------------------
-
-bool TformCountdownEdit::EditEffect() {
-  if (!Form)
-    return false;
-  try {
-    formTitle->Init(*Form, TformCountDownEditTitle::pgEffect, 2, QString());
-    if (formTitle->exec() != QDialog::Accepted)
-      return false;
-    formTitle->WriteBack(*Form);
-    Form->LoadPaint();
-    ShowWindowSettings();
-    SaveCache();
-    return true;
-  } catch (const std::exception &e) {
-    LogFailure("EditEffect", e);
-    return false;
-  }
-}
-
-void TformCountdownEdit::SelectBorderColor() {
-  if (!Form)
-    return;
-  int iColor = Form->iBorderColor;
-  if (GlobalServices().SelectColor(Form->iBorderColor, iColor) != TDialogChoice::Confirmed)
-    return;
-  Form->iBorderColor = iColor;
-  Form->update();
-  RefreshPreview();
-}
-
-void TformCountdownEdit::SelectSkin() {
-  const auto &select = CountdownLookServices().SelectSkin;
-  if (Form && select && select(*Form, this)) {
-    Form->LoadPaint();
-    ShowWindowSettings();
-    RefreshPreview();
-  }
-}
-
-void TformCountdownEdit::SelectFont() {
-  const auto &select = CountdownLookServices().SelectSkinFont;
-  if (Form && select && select(*Form, this)) {
-    Form->LoadPaint();
-    ShowWindowSettings();
-    RefreshPreview();
-  }
-}
-
-void TformCountdownEdit::EditLayout() {
-  const auto &edit = CountdownLookServices().EditLayout;
-  if (Form && edit && edit(*Form, this)) {
-    Form->ResetSize();
-    Form->LoadPaint();
-    ShowWindowSettings();
-    RefreshPreview();
-  }
-}
+// --- the preview ----------------------------------------------------------------------
 
 void TformCountdownEdit::RefreshPreview() {
-  if (!Form || !Countdown())
+  if (!CountdownCopy || !Countdown())
     return;
   try {
     // What the window would show now: the copy's chosen rule's time to its
@@ -516,24 +262,12 @@ void TformCountdownEdit::RefreshPreview() {
     if (TReminderItem *rule = c.GetReminderCountDownDisplay(now)) {
       // A rule not yet computed counts to its own date.
       GetDateTimeInterval(ir, now, rule->dtNextMainRun > 0 ? rule->dtNextMainRun : rule->dtRunDateTime);
-      if (Form->bStopOnZero && rule->rtReminderType == rtOnce && now >= rule->dtRunDateTime)
+      if (CountdownCopy->bStopOnZero && rule->rtReminderType == rtOnce && now >= rule->dtRunDateTime)
         ResetDateTimeInterval(ir);
     }
-    const QString title =
-        Form->CountDownTitleType == 1 ? c.slMessage.join(u' ') : Form->Layout.sTitle;
-    Form->Display(ir, title);
-    // The preview shows the digits as they stand after the change.
-    for (int i = 0; i <= 10; ++i)
-      Form->DisplayMorph();
-    QImage image = Form->Canvas().copy();
-    if (Form->Sizes.bBorder && !image.isNull()) {
-      QImage framed(image.width() + 2, image.height() + 2, QImage::Format_RGB888);
-      framed.fill(ValueToColor(Form->iBorderColor));
-      for (int y = 0; y < image.height(); ++y)
-        std::copy_n(image.constScanLine(y), 3 * image.width(), framed.scanLine(y + 1) + 3);
-      image = framed;
-    }
-    imPreview->setPixmap(QPixmap::fromImage(image));
+    frCountdown->irSample = ir;
+    frCountdown->sSampleTitle = c.slMessage.join(u' ');
+    frCountdown->UpdatePreview();
   } catch (const std::exception &e) {
     LogFailure("RefreshPreview", e);
   }

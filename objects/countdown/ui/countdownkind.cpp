@@ -1,10 +1,6 @@
 #include "objects/countdown/ui/countdownkind.h"
 
 #include "app/ui/commandmessages.h"
-#include "floating/ui/formstick.h"
-#include "floating/ui/layoutedit.h"
-#include "floating/ui/skinfontselect.h"
-#include "floating/ui/skinselect.h"
 #include "objects/countdown/countdown.h"
 #include "objects/countdown/ui/countdownedit.h"
 #include "objects/countdown/ui/countdownform.h"
@@ -28,33 +24,6 @@ void RegisterCountdownKind() {
     return EditCountdown(Parent, &Countdown, iMode) == QDialog::Accepted;
   };
   CountdownListServices().OpenWebExport = [] { OpenExportCountdownPage(); };
-  // The editor's skin, font and layout choosers.
-  TCountdownLookServices &look = CountdownLookServices();
-  look.SelectSkin = [](TformFloatingFormImageSubstance &Form, QWidget *Parent) {
-    const QString sSkin = SelectSkin(Form.Layout.sSkin, Parent);
-    if (sSkin == Form.Layout.sSkin)
-      return false;
-    Form.Layout.sSkin = sSkin;
-    return true;
-  };
-  look.SelectSkinFont = [](TformFloatingFormImageSubstance &Form, QWidget *Parent) {
-    TSkinnedLayout &l = Form.Layout;
-    TSkinFont text = SkinTextFont(l), numbers = SkinNumbersFont(l);
-    bool bCompatible = l.bUseCompatibleFont;
-    if (SelectSkinFont(text, bCompatible, numbers, Parent) != TDialogChoice::Confirmed)
-      return false;
-    SetSkinTextFont(l, text);
-    SetSkinNumbersFont(l, numbers);
-    l.bUseCompatibleFont = bCompatible;
-    return true;
-  };
-  look.EditLayout = [](TformFloatingFormImageSubstance &Form, QWidget *Parent) {
-    Form.Layout.bLayoutPredefined = false; // an edited layout is the window's own
-    return EditWindowLayout(Form, std::make_unique<TformCountdownFloatingForm>(), 1, Parent);
-  };
-  SetCountdownWindowFactory([](TCountdown &) -> TCountdownView * {
-    auto *form = new TformCountdownFloatingForm();
-    ApplyOptionsToForm(form);
-    return form;
-  });
+  // The window follows the window options from its Init on.
+  SetCountdownWindowFactory([](TCountdown &) -> TCountdownView * { return new TformCountdownFloatingForm(); });
 }

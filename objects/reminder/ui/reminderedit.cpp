@@ -121,7 +121,7 @@ void TformReminderEdit::Init(TReminder *A_Reminder, int iMode) {
       // The copy's countdown window is edited on the page "Countdown" and saved
       // with the copy; it is never shown and never sticks to others.
       Reminder->DestroyCountDown();
-      CountdownCopy = new TformReminderFloatingForm();
+      CountdownCopy = NewCountdownWindow();
       CountdownCopy->InitWorkingCopy(Reminder->iObjectID, Reminder->sIniFile);
       Reminder->FloatingForm = CountdownCopy;
       Reminder->DestroyMessage();
@@ -145,6 +145,8 @@ void TformReminderEdit::Init(TReminder *A_Reminder, int iMode) {
   }
   ShowReminderItem();
 }
+
+TformCountdownForm *TformReminderEdit::NewCountdownWindow() const { return new TformReminderFloatingForm(); }
 
 // --- reminder -> controls ------------------------------------------------------------
 

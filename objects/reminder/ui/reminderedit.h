@@ -16,7 +16,7 @@
 
 class QCheckBox;
 class QTabWidget;
-class TformReminderFloatingForm;
+class TformCountdownForm;
 class TframeCountdownPage;
 class TformMessage;
 class TformReminderEditBeforeAfter;
@@ -77,7 +77,7 @@ public:
   QWidget *tsCountdown = nullptr;
   TframeCountdownPage *frCountdown = nullptr;
   // The copy's countdown window (owned by the copy), never shown.
-  TformReminderFloatingForm *CountdownCopy = nullptr;
+  TformCountdownForm *CountdownCopy = nullptr;
 
 protected:
   void AfterApply() override;
@@ -86,6 +86,8 @@ protected:
 
   // What "Enable ..." below the pages enables (a kind extends it).
   virtual void UpdateEnabling();
+  // The kind's countdown window for the copy (not yet initialised).
+  virtual TformCountdownForm *NewCountdownWindow() const;
   TAlertSettings Alerts() const;
   // Logs the class name + "." + method + ": " + the error at level 0.
   void LogFailure(const char *sMethod, const std::exception &e) const;

@@ -7,19 +7,12 @@
 #include <QTimer>
 
 TformReminderFloatingForm::TformReminderFloatingForm(QWidget *parent) : TformCountdownForm(parent) {
-  const auto make = [this](QAction *&a, TWindowCommand Command, const QKeySequence &keys = {}) {
-    a = new QAction(this);
-    a->setShortcut(keys);
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(a); // the shortcuts work on the window too, not only in the menu
-    connect(a, &QAction::triggered, this, [this, Command] { Request(Command); });
-  };
-  make(mnEditReminder, TWindowCommand::Edit, QKeySequence(Qt::CTRL | Qt::Key_E));
-  make(mnEditCountdown, TWindowCommand::EditCountdown);
-  make(mnDisableReminder, TWindowCommand::Disable, QKeySequence(Qt::CTRL | Qt::Key_D));
-  make(mnHideCountdown, TWindowCommand::DisableCountdown, QKeySequence(Qt::CTRL | Qt::Key_H));
-  make(mnShowHistory, TWindowCommand::HistoryOrStartPause);
-  make(mnDelete, TWindowCommand::Delete);
+  mnEditReminder = AddCommandAction(TWindowCommand::Edit, QKeySequence(Qt::CTRL | Qt::Key_E));
+  mnEditCountdown = AddCommandAction(TWindowCommand::EditCountdown);
+  mnDisableReminder = AddCommandAction(TWindowCommand::Disable, QKeySequence(Qt::CTRL | Qt::Key_D));
+  mnHideCountdown = AddCommandAction(TWindowCommand::DisableCountdown, QKeySequence(Qt::CTRL | Qt::Key_H));
+  mnShowHistory = AddCommandAction(TWindowCommand::HistoryOrStartPause);
+  mnDelete = AddCommandAction(TWindowCommand::Delete);
   bBuilt = true;
   Translate();
 }
@@ -35,12 +28,6 @@ void TformReminderFloatingForm::Translate() {
 
 QString TformReminderFloatingForm::GetFloatingWindowName() const {
   return QStringLiteral("Reminder #") + QString::number(iParentID);
-}
-
-void TformReminderFloatingForm::Request(TWindowCommand Command) {
-  // The reminder may free this window while handling the request.
-  if (TFloatingCallBack CallBack = fCallBack)
-    CallBack(Command);
 }
 
 void TformReminderFloatingForm::BuildContextMenu(QMenu &menu) {

@@ -26,7 +26,4 @@ public:
   QAction *mnHideCountdown = nullptr;
   QAction *mnShowHistory = nullptr;
   QAction *mnDelete = nullptr;
-
-private:
-  void Request(TWindowCommand Command);
 };

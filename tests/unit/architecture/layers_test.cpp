@@ -139,7 +139,7 @@ TEST(Layers, OnlyTheKindsBuiltOnTheReminderMayIncludeIt) {
   EXPECT_TRUE(breaks("objects/reminder/reminder.cpp", "objects/countdown/countdown.h"));
   EXPECT_TRUE(breaks("objects/clock/clock.cpp", "objects/reminder/reminder.h"));
   EXPECT_TRUE(breaks("objects/countdown/countdown.cpp", "objects/auction/auction.h"));
-  EXPECT_TRUE(breaks("floating/ui/countdownviewform.h", "objects/countdown/countdown.h"));
+  EXPECT_TRUE(breaks("floating/ui/countdownform.h", "objects/countdown/countdown.h"));
 }
 
 // The model rooms (every file outside "ui/" folders, without the composition
