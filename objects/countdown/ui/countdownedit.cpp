@@ -1,6 +1,7 @@
 #include "objects/countdown/ui/countdownedit.h"
 
 #include "app/translator.h"
+#include "app/ui/services.h"
 #include "core/datetime.h"
 #include "floating/ui/countdownpage.h"
 #include "objects/countdown/ui/countdownform.h"
@@ -283,5 +284,5 @@ int EditCountdown(QWidget *parent, TCountdown *Countdown, int iMode) {
     return QDialog::Rejected;
   TformCountdownEdit editor(parent);
   editor.Init(Countdown, iMode);
-  return editor.exec();
+  return GlobalServices().DialogDisplay(&editor); // the desktop windows step back meanwhile
 }

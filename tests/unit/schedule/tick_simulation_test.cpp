@@ -315,15 +315,14 @@ TEST(TickSimulation, DaylightSavingChangesInBerlin) {
                  [](TCountingRule &x) { Every(x, rtMinute, 30, seMidnight); }, {}, {}, {}};
     if (spring) {
       // 02:00 becomes 03:00: what fell into the gap is caught up on the first
-      // ticks after it, each occurrence once.
+      // tick after it, once for all of a rule's occurrences in the gap.
       daily.expected = {{at(3, 0), rrtMain}};
       hourly.expected = {{at(0, 15), rrtMain}, {at(1, 15), rrtMain}, {at(3, 0), rrtMain},
                          {at(3, 15), rrtMain}, {at(4, 15), rrtMain}, {at(5, 15), rrtMain},
                          {at(6, 15), rrtMain}};
       for (int m : {0, 30, 60, 90})
         half.expected.push_back({at(m / 60, m % 60), rrtMain});
-      half.expected.push_back({at(3, 0), rrtMain});                      // 02:00
-      half.expected.push_back({at(3, 0) + qv::OneSecond, rrtMain});      // 02:30
+      half.expected.push_back({at(3, 0), rrtMain}); // 02:00 and 02:30
       for (int m : {210, 240, 270, 300, 330, 360, 390})
         half.expected.push_back({at(m / 60, m % 60), rrtMain});
     } else {
