@@ -8,7 +8,9 @@ Every skin is two 24-bit bitmaps:
                letter table's order (row 0: a-z, '"', '@', '-', space, space;
                row 1: 0-9 and the punctuation; row 2: '?', '*' and the
                unknown-character box; rows 3 and 4: the Cyrillic letters
-               а-я with ё after е, 31 in row 3 and "ю", "я" in row 4).
+               а-я with ё after е, 31 in row 3 and "ю", "я" in row 4, then
+               in row 4 the Latin letters with marks: ä ö ü ß à ç è é; its
+               other 21 cells are free).
                Programs that know only the first three rows read the top
                155 x 18 pixels and cut the rest off.
 
@@ -38,7 +40,8 @@ ROW1 = list("0123456789|.:()-'!_+\\/[]^&%,=$#")
 ROW2 = [None, None, None, "?", "*", "unknown"] + [None] * 25
 CYRILLIC = list("абвгдеёжзийклмнопрстуфхцчшщъыьэюя")
 ROW3 = CYRILLIC[:31]
-ROW4 = CYRILLIC[31:] + [None] * 29
+LATIN_MARKED = list("äöüßàçèé")
+ROW4 = CYRILLIC[31:] + LATIN_MARKED + [None] * 21
 
 # The pixel font: 4 x 5 glyphs, "#" set. Letters are capitals. A few Cyrillic
 # capitals need a fifth column (Ж, Ш, Щ, Ю) or a sixth row for their tail
@@ -142,7 +145,35 @@ FONT = {
     "э": ["###.", "...#", ".###", "...#", "###."],
     "ю": ["#..#.", "#.#.#", "###.#", "#.#.#", "#..#."],
     "я": [".###", "#..#", ".###", ".#.#", "#..#"],
+    # ß is a letter of its own, with the ascender of the lower-case letter.
+    "ß": [".##.", "#..#", "#.#.", "#..#", "#.#."],
 }
+
+
+# Latin capitals with a mark, drawn from their plain letters the way Ё is:
+# the mark in the top row over the letter four rows high (its second row
+# dropped). Where the mark would only lengthen the strokes below it (the dots
+# over U), one blank row parts them and the letter is three rows high, as for
+# Й. The cedilla hangs in the sixth row, like the tails of Д and Ц.
+MARKS = {
+    "ä": ("a", "#..#", False),
+    "ö": ("o", "#..#", False),
+    "ü": ("u", "#..#", True),
+    "à": ("a", "#...", False),
+    "è": ("e", ".#..", False),
+    "é": ("e", "..#.", False),
+}
+CEDILLAS = {"ç": ("c", "..#.")}
+
+
+def with_mark(rows, mark, gap):
+    return [mark, "...."] + rows[2:] if gap else [mark] + rows[:1] + rows[2:]
+
+
+for _ch, (_base, _mark, _gap) in MARKS.items():
+    FONT[_ch] = with_mark(FONT[_base], _mark, _gap)
+for _ch, (_base, _tail) in CEDILLAS.items():
+    FONT[_ch] = FONT[_base] + [_tail]
 
 
 # Small capitals with a mark on top: the mark in the blank top row over a body
@@ -150,12 +181,26 @@ FONT = {
 SMALL_CAPS = {
     "ё": ["#..#", "####", "###.", "#...", "####"],
     "й": [".##.", "#..#", "#.##", "##.#", "#..#"],
+    # ß keeps its full height: small capitals have no form of their own for it.
+    "ß": FONT["ß"],
 }
+# A mark over a small capital: the same glyph as over a capital, whose body is
+# four rows high already. The cedilla hangs below the small capital.
+SMALL_CAPS.update({_ch: FONT[_ch] for _ch in MARKS})
 
 
 def small_caps(rows):
     """A capital four rows high: its second row dropped, one blank row on top."""
     return ["...."] + rows[:1] + rows[2:]
+
+
+def small_caps_glyph(ch):
+    if ch in SMALL_CAPS:
+        return SMALL_CAPS[ch]
+    if ch in CEDILLAS:
+        base, tail = CEDILLAS[ch]
+        return small_caps(FONT[base]) + [tail]
+    return small_caps(FONT[ch])
 
 
 def draw_glyph(img, x0, y0, rows, fg):
@@ -169,7 +214,8 @@ def letter_sheet(text_fg, text_bg, number_fg, number_bg, smallcaps=False):
     """155 x 30: rows 0 and 1 on the text background, row 2 ("?", "*", the
     unknown box) as well; cells 10 to 30 of row 2 are replaced by the program
     with the punctuation on the number background, so they stay blank here.
-    Rows 3 and 4: the Cyrillic letters, on the text background."""
+    Rows 3 and 4: the Cyrillic letters and the Latin letters with marks, on
+    the text background."""
     img = Image.new("RGB", (31 * LW, 5 * LH), text_bg)
     for row, chars in enumerate((ROW0, ROW1, ROW2, ROW3, ROW4)):
         for cell, ch in enumerate(chars):
@@ -177,7 +223,7 @@ def letter_sheet(text_fg, text_bg, number_fg, number_bg, smallcaps=False):
                 continue
             rows = FONT[ch]
             if smallcaps and ch.isalpha() and len(ch) == 1:
-                rows = SMALL_CAPS.get(ch) or small_caps(rows)
+                rows = small_caps_glyph(ch)
             draw_glyph(img, cell * LW, row * LH, rows, text_fg)
     return img
 

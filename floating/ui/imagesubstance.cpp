@@ -21,10 +21,10 @@
 namespace {
 
 constexpr int kDigitW = 9, kDigitH = 13, kLetterW = 5, kLetterH = 6;
-// Letter sheet rows: 3 of the classic sheet (155 x 18) and 2 of Cyrillic
-// letters below them (155 x 30). Tools that know only the classic sheet read
-// its top 18 pixel rows; a sheet without the Cyrillic rows gets the
-// unknown-character glyph in their cells.
+// Letter sheet rows: 3 of the classic sheet (155 x 18) and 2 below them of
+// Cyrillic letters and Latin letters with marks (155 x 30). Tools that know
+// only the classic sheet read its top 18 pixel rows; a sheet without the two
+// new rows gets the unknown-character glyph in their cells.
 constexpr int kLetterRowsClassic = 3, kLetterRows = 5;
 
 // The letter table: rows of 31 cells; '\0' marks a cell no character matches.
@@ -36,7 +36,9 @@ const char16_t kLetterTable[kLetterRows][31] = {
     {0, 0, 0, u'?', u'*', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {u'а', u'б', u'в', u'г', u'д', u'е', u'ё', u'ж', u'з', u'и', u'й', u'к', u'л', u'м', u'н', u'о',
      u'п', u'р', u'с', u'т', u'у', u'ф', u'х', u'ц', u'ч', u'ш', u'щ', u'ъ', u'ы', u'ь', u'э'},
-    {u'ю', u'я'},
+    // ю and я, then the Latin letters with marks that German, French and
+    // Spanish texts need most; the other cells are free.
+    {u'ю', u'я', u'ä', u'ö', u'ü', u'ß', u'à', u'ç', u'è', u'é'},
 };
 
 // Transitions of the morph strip's rows.

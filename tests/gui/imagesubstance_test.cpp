@@ -184,16 +184,16 @@ TEST(ImageSubstance, BadSkinFilesFallBackToTheBuiltInImagesAndAreNamed) {
   }
 }
 
-// The letters Russian texts need: the whole alphabet (window titles are the
-// user's own texts) and every character of the Russian captions the skinned
-// windows paint over their values.
-QString RussianCharacters() {
-  GlobalTranslator().Init(QStringLiteral("russian.txt"), kSource + QStringLiteral("/data/Lang/"));
-  QString s = QStringLiteral("абвгдеёжзийклмнопрстуфхцчшщъыьэюя");
+// The letters a language's texts need: its letters beyond a to z (window
+// titles are the user's own texts) and every character of its captions the
+// skinned windows paint over their values.
+QString LanguageCharacters(const QString &sLangFile, const QString &sLetters, const QString &sCaption) {
+  GlobalTranslator().Init(sLangFile, kSource + QStringLiteral("/data/Lang/"));
+  QString s = sLetters;
   for (int k = 0; k < kDataKeyCount; ++k)
     s += TSkinnedLayout::DefaultCaption(TDataKey(k));
   GlobalTranslator().Init(QString(), QString());
-  EXPECT_TRUE(s.contains(QStringLiteral("ЧАС"))) << "the Russian captions were not loaded";
+  EXPECT_TRUE(s.contains(sCaption)) << "the captions of " << sLangFile.toStdString() << " were not loaded";
   QString unique;
   for (QChar c : s)
     if (c != u' ' && !unique.contains(c))
@@ -209,7 +209,12 @@ TEST(ImageSubstance, EveryShippedSkinLoadsCleanlyWithEveryCellDrawn) {
   skins << kBuiltin; // the built-in sheet is drawn the same way
   const QString chars[2] = {QStringLiteral("abcdefghijklmnopqrstuvwxyz\"@-"),
                             QStringLiteral("0123456789|.:()-'!_+\\/[]^&%,=$#")};
-  const QString russian = RussianCharacters();
+  // Russian; German; the most common marked letters of French and Spanish.
+  const QString letters =
+      LanguageCharacters(QStringLiteral("russian.txt"), QStringLiteral("абвгдеёжзийклмнопрстуфхцчшщъыьэюя"),
+                         QStringLiteral("ЧАС")) +
+      LanguageCharacters(QStringLiteral("german.txt"), QStringLiteral("äöüß"), QStringLiteral("JAHR")) +
+      QStringLiteral("àçèé");
   for (const QString &skin : skins) {
     SCOPED_TRACE(skin.toStdString());
     LogCapture log;
@@ -233,11 +238,11 @@ TEST(ImageSubstance, EveryShippedSkinLoadsCleanlyWithEveryCellDrawn) {
     for (int i : {3, 4, 5}) // "?", "*" and the unknown-character glyph
       EXPECT_TRUE(drawn(Cell(s.imLetters, i * 5, 12, 5, 6), s.TextBGColor)) << "row 2 cell " << i;
     EXPECT_FALSE(drawn(Cell(s.imLetters, 145, 0, 10, 6), s.TextBGColor)) << "space cells";
-    // Russian: every character has a cell of its own (upper and lower case
-    // alike), drawn and not the unknown-character glyph.
+    // Every one of those characters has a cell of its own (upper and lower
+    // case alike), drawn and not the unknown-character glyph.
     const QImage unknown = Cell(s.imLetters, 25, 12, 5, 6);
     QMap<int, QChar> owner; // cell (row * 31 + cell) -> its letter
-    for (QChar c : russian)
+    for (QChar c : letters)
       for (QChar v : {c.toLower(), c.toUpper()}) {
         int row = 0, cell = 0;
         TImageSubstance::LetterCell(v, false, row, cell);
@@ -300,11 +305,14 @@ TEST_F(Painting, SingleGlyphs) {
     bool numberBackground;
     int row, cell;
   };
-  for (const Case &c : {Case{u'A', false, 0, 0}, Case{u'z', false, 0, 25}, Case{QChar(0xE9), false, 2, 5},
+  for (const Case &c : {Case{u'A', false, 0, 0}, Case{u'z', false, 0, 25}, Case{QChar(0xF8), false, 2, 5},
                         Case{u'?', false, 2, 3}, Case{u':', false, 1, 12}, Case{u'-', true, 0, 28},
                         // Cyrillic: а to э in row 3 (ё after е), ю and я in row 4
                         Case{u'Ч', false, 3, 24}, Case{u'ё', false, 3, 6}, Case{u'Э', false, 3, 30},
-                        Case{u'я', false, 4, 1}}) {
+                        Case{u'я', false, 4, 1},
+                        // after them the Latin letters with marks: ä ö ü ß à ç è é
+                        Case{u'Ü', false, 4, 4}, Case{u'ß', false, 4, 5}, Case{QChar(0x1E9E), false, 4, 5},
+                        Case{u'é', false, 4, 9}}) {
     subst.PaintLetter(letter, 0, 0, c.c, c.numberBackground);
     EXPECT_EQ(MaxDiff(letter, LetterFromFile(text, c.row, c.cell)), 0) << QString(c.c).toStdString();
   }
