@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -167,10 +168,13 @@ bool WriteFileAtomicallyOnce(const QString &FileName, const QByteArray &content,
   return true;
 }
 
+std::atomic<quint64> gFileWriteGeneration{0};
+
 // Every data file is written here: a folder that cannot be written is told to
 // the user in plain words (once, until a write there succeeds again).
 bool WriteFileAtomicallyImpl(const QString &FileName, const QByteArray &content, QString &sReason) {
   if (WriteFileAtomicallyOnce(FileName, content, sReason)) {
+    gFileWriteGeneration.fetch_add(1, std::memory_order_relaxed);
     FileWritten(FileName);
     return true;
   }
@@ -624,6 +628,8 @@ QString DecodeText(const QByteArray &bytes) {
   return s;
 }
 
+quint64 FileWriteGeneration() { return gFileWriteGeneration.load(std::memory_order_relaxed); }
+
 bool WriteFileAtomically(const QString &FileName, const QByteArray &content) {
   QString sReason;
   if (WriteFileAtomicallyImpl(FileName, content, sReason))
@@ -897,4 +903,40 @@ bool TIniFile::DeleteKey(const QString &Section, const QString &Ident) {
   if (!data.DeleteKey(Section, Ident))
     return true;
   return SaveForOperation(sFileName, data, op);
+}
+
+// --- Sharing one read ------------------------------------------------------------
+
+namespace {
+
+std::vector<const TIniReadShare *> &IniReadShares() {
+  static std::vector<const TIniReadShare *> shares;
+  return shares;
+}
+
+std::mutex &IniReadSharesLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+} // namespace
+
+TIniReadShare::TIniReadShare(const TMemIniFile &Ini) : ini(Ini), iGeneration(FileWriteGeneration()) {
+  const std::lock_guard<std::mutex> guard(IniReadSharesLock());
+  IniReadShares().push_back(this);
+}
+
+TIniReadShare::~TIniReadShare() {
+  const std::lock_guard<std::mutex> guard(IniReadSharesLock());
+  auto &shares = IniReadShares();
+  shares.erase(std::remove(shares.begin(), shares.end(), this), shares.end());
+}
+
+const TMemIniFile *TIniReadShare::Find(const QString &FileName) {
+  const std::lock_guard<std::mutex> guard(IniReadSharesLock());
+  const auto &shares = IniReadShares();
+  for (auto it = shares.rbegin(); it != shares.rend(); ++it)
+    if ((*it)->iGeneration == FileWriteGeneration() && (*it)->ini.FileName() == FileName)
+      return &(*it)->ini;
+  return nullptr;
 }

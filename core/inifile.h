@@ -118,6 +118,25 @@ private:
   quint64 iRevision = 0;
 };
 
+// One read of a file shared while a reader works through it: a list that
+// loads its objects from a file it read into memory offers that copy, and
+// whoever reads the same file meanwhile (an object's window loading its
+// section) takes it instead of reading and parsing the file again. The copy is
+// offered while the scope lasts and this program writes no file.
+class TIniReadShare {
+public:
+  explicit TIniReadShare(const TMemIniFile &Ini);
+  ~TIniReadShare();
+  TIniReadShare(const TIniReadShare &) = delete;
+  TIniReadShare &operator=(const TIniReadShare &) = delete;
+  // The copy of the file offered now, or null.
+  static const TMemIniFile *Find(const QString &FileName);
+
+private:
+  const TMemIniFile &ini;
+  quint64 iGeneration;
+};
+
 // Single-key access: each call opens the file, works and closes it again.
 class TIniFile : public TCustomIniFile {
 public:
@@ -141,6 +160,10 @@ void SetDamagedFileRescue(const QString &sFolder);
 // folder, flush, rename. False (and logged with the reason) on failure; the old
 // file is then untouched.
 bool WriteFileAtomically(const QString &FileName, const QByteArray &content);
+// A number that grows with every file this program has written (INI files,
+// atomic writes): a reader that keeps a parsed copy of a file can tell that
+// it may be out of date.
+quint64 FileWriteGeneration();
 // Reads a text file written on Windows or here: UTF-8 (with or without BOM), or
 // Windows-1252 when the bytes are not valid UTF-8.
 QString DecodeText(const QByteArray &bytes);

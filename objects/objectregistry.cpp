@@ -165,6 +165,8 @@ void TObjectRegistry::Load() {
     if (sIniFile.isEmpty())
       return;
     const TMemIniFile ini(sIniFile);
+    // The objects' windows read their sections from this copy too.
+    const TIniReadShare share(ini);
     Q_EMIT AboutToReset();
     {
       // Inserted quietly: the views take the whole list at once.
@@ -349,9 +351,11 @@ void TObjectRegistry::Unschedule(TListedObject *Object) {
   QueuePlace.erase(it);
 }
 
-void TObjectRegistry::Enqueue(TListedObject *Object) {
+void TObjectRegistry::Enqueue(TListedObject *Object) { Enqueue(Object, qv::Now()); }
+
+void TObjectRegistry::Enqueue(TListedObject *Object, TDateTime dtNow) {
   Unschedule(Object);
-  const TDateTime due = Object->NextDue(qv::Now());
+  const TDateTime due = Object->NextDue(dtNow);
   if (due < qv::NeverDue)
     QueuePlace[Object] = Queue.emplace(due, Object);
 }
@@ -399,10 +403,12 @@ void TObjectRegistry::TickObjects(const std::vector<TListedObject *> &Due, bool 
       o->Tick();
   iLastTickCount = int(Due.size());
   bool bAnimating = AnimationTimer->isActive();
+  // One reading of the clock for all of them (it is not free).
+  const TDateTime now = qv::Now();
   for (TListedObject *o : Due) {
     if (!stillListed(o))
       continue;
-    Enqueue(o);
+    Enqueue(o, now);
     bAnimating = bAnimating || o->IsAnimating();
     if (!bAll)
       Q_EMIT ObjectChanged(RowOf(o));

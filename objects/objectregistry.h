@@ -147,7 +147,9 @@ private:
   // The tick of the due objects, or (bAll) of every object.
   void RunTick(bool bAll);
   void TickObjects(const std::vector<TListedObject *> &Due, bool bAll);
+  // Queues the object by its due instant (from now, or from dtNow).
   void Enqueue(TListedObject *Object);
+  void Enqueue(TListedObject *Object, TDateTime dtNow);
   void Unschedule(TListedObject *Object);
   void LogFailure(const char *sMethod, const QString &sText) const;
   // Puts the objects in a new order (NewOrder[new row] = old row).

@@ -10,6 +10,7 @@
 #include "settings/optionsdata.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -19,6 +20,25 @@
 #include <cmath>
 
 namespace {
+
+constexpr qint64 kStayOnTopEveryMs = 60000;
+
+// Another program's topmost window may have covered the floating windows:
+// with the option "StayOnTop" they are placed topmost again (without
+// activation, move or size) once a minute, all together, from the first
+// window that displays; not while a full-screen window is in front.
+void KeepFloatingFormsOnTop() {
+  static QElapsedTimer last;
+  if (last.isValid() && last.elapsed() < kStayOnTopEveryMs)
+    return;
+  last.start();
+  const TOptionsData *options = formGlobal ? formGlobal->OptionsData.get() : nullptr;
+  if (!options || !options->bStayOnTop || IsForegroundFullScreen())
+    return;
+  for (QWidget *form : TFloatingRegistry::Instance().Forms())
+    if (form->isVisible())
+      form->raise();
+}
 
 QString SkinPath() {
   return formGlobal ? formGlobal->GetSkinPath()
@@ -231,28 +251,18 @@ void TformFloatingFormImageSubstance::DisplayData() {
       return;
     const QStringList texts = DisposeData();
     ImageSubstancePaint.ResetMorphPaint();
-    const TDateTime now = qv::Now();
-    const qint64 iSecond = qint64(std::floor(now * 86400.0 + 0.5));
-    const bool bTenth = iSecond % 10 == 0;
-    bool bTopMostDone = false;
+    // The picture is kept whole in ImageOut and the window repaints what the
+    // desktop uncovers from it: only the characters that change are painted.
     for (int i = 0; i < n && i < texts.size(); ++i) {
       if (texts.at(i).isEmpty())
         continue;
-      TISPLine *line = ImageSubstancePaint.Items(i);
-      if (!line)
-        continue;
-      if (bTenth) {
-        line->RePaint();
-        const TOptionsData *options = formGlobal ? formGlobal->OptionsData.get() : nullptr;
-        if (!bTopMostDone && isVisible() && options && options->bStayOnTop && !IsForegroundFullScreen()) {
-          raise();
-          bTopMostDone = true;
-        }
-      }
-      line->Paint(texts.at(i), nullptr);
+      if (TISPLine *line = ImageSubstancePaint.Items(i))
+        line->Paint(texts.at(i), nullptr);
     }
     slPaint = texts;
     FlushDirty();
+    if (!bPreview)
+      KeepFloatingFormsOnTop();
     if (!isVisible() && bFormVisible && !bPreview && TFloatingRegistry::Instance().MayShow(this)) {
       show();
       MoveFormInDesktop();

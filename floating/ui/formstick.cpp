@@ -175,7 +175,12 @@ void TformFloatingForm::Load() {
   QV_LOG(ltLevel3, ltDontShowMessage, QStringLiteral("Loading: ") + GetFloatingWindowName());
   if (sIniFile.isEmpty())
     return;
-  TMemIniFile ini(sIniFile);
+  // A list loading its objects has the file in memory already.
+  if (const TMemIniFile *shared = TIniReadShare::Find(sIniFile)) {
+    LoadFromInifile(*shared, GetSection(iParentID));
+    return;
+  }
+  const TMemIniFile ini(sIniFile);
   LoadFromInifile(ini, GetSection(iParentID));
 }
 

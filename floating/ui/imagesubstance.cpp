@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -560,6 +561,75 @@ void TImageSubstance::ZoomImages(int iWidth, int iMode) {
   } catch (const std::exception &e) {
     LogError(QStringLiteral("ZoomImages"), QString::fromUtf8(e.what()));
   }
+}
+
+namespace {
+
+// The content of an image's pixels (row padding left out).
+size_t PixelsHash(const QImage &im) {
+  size_t h = qHash(im.size()) ^ size_t(im.format());
+  const qsizetype row = qsizetype(im.width()) * im.depth() / 8;
+  for (int y = 0; y < im.height(); ++y)
+    h = qHashBits(im.constScanLine(y), size_t(row), h);
+  return h;
+}
+
+struct TGlyphKey {
+  size_t iNumbers = 0, iLetters = 0;
+  int iNumbersCount = 0, iWidth = 0, iMode = 0, iEffect = 0;
+  bool operator==(const TGlyphKey &) const = default;
+};
+
+struct TGlyphs {
+  TGlyphKey key;
+  QImage imNumbersZoom, imLettersZoom, imMorphZoom;
+  int iNumberZoomWidth = 0, iNumberZoomHeight = 0, iLetterZoomWidth = 0, iLetterZoomHeight = 0;
+  int iSpaceSeparator = 0, EffectID = 0;
+};
+
+// The glyph sets built last, newest first. A few suffice: windows usually
+// share a handful of skins and sizes.
+constexpr int kGlyphCacheSize = 8;
+std::vector<TGlyphs> &GlyphCache() {
+  static std::vector<TGlyphs> cache;
+  return cache;
+}
+
+} // namespace
+
+void TImageSubstance::ZoomAndBuildMorph(int iWidth, int iMode, int iEffect) {
+  if (!bUseSkin) {
+    // Font glyphs: rendered for this window.
+    ZoomImages(iWidth, iMode);
+    if (iEffect != 0)
+      BuildMorph(iEffect);
+    return;
+  }
+  const TGlyphKey key{PixelsHash(imNumbers), PixelsHash(imLetters), iNumbersCount, iWidth, iMode, iEffect};
+  auto &cache = GlyphCache();
+  for (auto it = cache.begin(); it != cache.end(); ++it) {
+    if (!(it->key == key))
+      continue;
+    imNumbersZoom = it->imNumbersZoom;
+    imLettersZoom = it->imLettersZoom;
+    imMorphZoom = it->imMorphZoom;
+    iNumberZoomWidth = it->iNumberZoomWidth;
+    iNumberZoomHeight = it->iNumberZoomHeight;
+    iLetterZoomWidth = it->iLetterZoomWidth;
+    iLetterZoomHeight = it->iLetterZoomHeight;
+    iSpaceSeparator = it->iSpaceSeparator;
+    EffectID = it->EffectID;
+    std::rotate(cache.begin(), it, it + 1);
+    return;
+  }
+  ZoomImages(iWidth, iMode);
+  if (iEffect != 0)
+    BuildMorph(iEffect);
+  cache.insert(cache.begin(), TGlyphs{key, imNumbersZoom, imLettersZoom, imMorphZoom, iNumberZoomWidth,
+                                      iNumberZoomHeight, iLetterZoomWidth, iLetterZoomHeight,
+                                      iSpaceSeparator, EffectID});
+  if (int(cache.size()) > kGlyphCacheSize)
+    cache.pop_back();
 }
 
 int TImageSubstance::TransitionRow(int iFrom, int iTo) {

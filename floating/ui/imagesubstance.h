@@ -38,6 +38,11 @@ public:
   void ZoomImages(int iWidth, int iMode);
   // Computes the nine in-between frames of every transition for an effect.
   void BuildMorph(int iEffect);
+  // ZoomImages and BuildMorph (none without an effect: the strip's in-between
+  // frames are only read while an effect is on). The glyphs of a skin are
+  // built once for each zoom and effect and shared by every window showing
+  // them (the images are shared until one is changed).
+  void ZoomAndBuildMorph(int iWidth, int iMode, int iEffect);
   // The effects with their translated names, in list order.
   static void FillListMorphs(QList<std::pair<QString, int>> &list);
 

@@ -394,8 +394,7 @@ bool TImageSubstancePaint::Init(QImage *ACnv, int AWidth, int AHeight, const QRe
       return false;
     }
     dZoom = z;
-    Subst->ZoomImages(int(9 * z), z < 3.1 ? 2 : 1);
-    Subst->BuildMorph(iMorph);
+    Subst->ZoomAndBuildMorph(int(9 * z), z < 3.1 ? 2 : 1, iMorph);
     SetLines(slFormat);
     return true;
   } catch (const std::exception &e) {

@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -454,6 +455,52 @@ TEST_F(Painting, OnlyChangedCellsRepaintAndMorphFramesFollow) {
   ref.PaintLetter(mark, 0, 0, u'|', true);
   Put(expected, mark, 2 * g, subst.NumberHeight() - subst.LetterHeight() - 2 * g);
   EXPECT_EQ(MaxDiff(cnv.copy(cx, cy, W, subst.NumberHeight()), expected), 0);
+}
+
+// Windows with the same skin, zoom and effect share one build of their glyphs;
+// the shared glyphs are those a window builds alone, and a window that
+// changes its own leaves the others' alone.
+TEST_F(Painting, WindowsOfOneSkinZoomAndEffectShareTheirGlyphs) {
+  const auto loaded = [](const char *skin) {
+    auto s = std::make_unique<TImageSubstance>();
+    s->LoadImages(kSkins + skin, DefaultNumbersImage(), DefaultTextImage());
+    return s;
+  };
+  const auto alone = [&](const char *skin, int iEffect) {
+    auto s = loaded(skin);
+    s->ZoomImages(18, 2);
+    s->BuildMorph(iEffect);
+    return s;
+  };
+  const auto light = alone("Plain Light", 10), dark = alone("Plain Dark", 10);
+  subst.ZoomAndBuildMorph(18, 2, 10);
+  auto other = loaded("Plain Light");
+  other->ZoomAndBuildMorph(18, 2, 10);
+  EXPECT_EQ(other->imMorphZoom.constBits(), subst.imMorphZoom.constBits());
+  EXPECT_EQ(other->imLettersZoom.constBits(), subst.imLettersZoom.constBits());
+  EXPECT_EQ(MaxDiff(other->imMorphZoom, light->imMorphZoom), 0);
+  EXPECT_EQ(MaxDiff(other->imLettersZoom, light->imLettersZoom), 0);
+  EXPECT_EQ(QList<int>({other->NumberWidth(), other->NumberHeight(), other->LetterWidth(),
+                        other->LetterHeight(), other->SpaceSeparator(), other->EffectID}),
+            QList<int>({light->NumberWidth(), light->NumberHeight(), light->LetterWidth(),
+                        light->LetterHeight(), light->SpaceSeparator(), 10}));
+
+  auto otherSkin = loaded("Plain Dark");
+  otherSkin->ZoomAndBuildMorph(18, 2, 10);
+  EXPECT_EQ(MaxDiff(otherSkin->imMorphZoom, dark->imMorphZoom), 0);
+  EXPECT_GT(MaxDiff(otherSkin->imMorphZoom, light->imMorphZoom), 0);
+
+  // Without an effect every change shows the new digit at once.
+  other->ZoomAndBuildMorph(18, 2, 0);
+  EXPECT_EQ(other->EffectID, 0);
+  QImage cnv(18, other->NumberHeight(), QImage::Format_RGB888), digit = cnv;
+  light->PaintNumber(digit, 0, 0, -1, 4, 0);
+  other->PaintNumber(cnv, 0, 0, 3, 4, 5);
+  EXPECT_EQ(MaxDiff(cnv, digit), 0);
+
+  other->ZoomAndBuildMorph(18, 2, 10);
+  other->BuildMorph(20);
+  EXPECT_EQ(MaxDiff(subst.imMorphZoom, light->imMorphZoom), 0);
 }
 
 TEST_F(Painting, TooSmallAreaPaintsNothing) {

@@ -127,6 +127,27 @@ INSTANTIATE_TEST_SUITE_P(Both, IniRead, ::testing::Values(true, false),
                            return i.param ? std::string("Mem") : std::string("Single");
                          });
 
+// A list loading its objects offers the copy it read to the other readers of
+// the file (the objects' windows), only while it lasts and nothing is written.
+TEST(IniReadShare, OfferedUntilTheScopeEndsOrAFileIsWritten) {
+  qvtest::TempDir tmp;
+  const QString file = tmp.File("list.ini"), other = tmp.File("other.ini");
+  qvtest::WriteAll(file, "[1]\nk=1\n");
+  const TMemIniFile ini(file);
+  EXPECT_EQ(TIniReadShare::Find(file), nullptr);
+  {
+    const TIniReadShare share(ini);
+    EXPECT_EQ(TIniReadShare::Find(file), &ini);
+    EXPECT_EQ(TIniReadShare::Find(other), nullptr);
+  }
+  EXPECT_EQ(TIniReadShare::Find(file), nullptr);
+
+  const TIniReadShare share(ini);
+  // Any write of the program (here to another file) may have changed it.
+  ASSERT_TRUE(TIniFile(other).WriteString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v")));
+  EXPECT_EQ(TIniReadShare::Find(file), nullptr);
+}
+
 TEST(IniDecodeText, SecondByteOrderMarkIsDropped) {
   EXPECT_EQ(DecodeText("\xef\xbb\xbf\xef\xbb\xbf" "a"), QStringLiteral("a"));
   EXPECT_EQ(DecodeText(""), QString());
