@@ -50,6 +50,7 @@ TObjectListModel::TObjectListModel(TObjectRegistry &A_Registry, std::vector<TLis
     Q_EMIT layoutChanged();
   });
   connect(&Registry, &TObjectRegistry::ObjectChanged, this, &TObjectListModel::RefreshRow);
+  connect(&Registry, &TObjectRegistry::ObjectTicked, this, &TObjectListModel::RefreshTickedRow);
   connect(&Registry, &TObjectRegistry::AllChanged, this, &TObjectListModel::RefreshAll);
 }
 
@@ -86,11 +87,21 @@ TObjectListModel::TRow TObjectListModel::ReadRow(int iRow) const {
   return row;
 }
 
+void TObjectListModel::RefreshTickedRow(int iRow) {
+  if (iRow < 0 || iRow >= int(Rows.size()))
+    return;
+  if (IsViewed && !IsViewed())
+    Rows[size_t(iRow)].bStale = true;
+  else
+    RefreshRow(iRow);
+}
+
 void TObjectListModel::RefreshRow(int iRow) {
   if (iRow < 0 || iRow >= int(Rows.size()))
     return;
   TRow fresh = ReadRow(iRow);
   TRow &kept = Rows[size_t(iRow)];
+  kept.bStale = false;
   if (fresh == kept)
     return;
   int first = -1, last = -1;
@@ -127,10 +138,18 @@ void TObjectListModel::RefreshAll() {
     RefreshRow(row);
 }
 
+void TObjectListModel::Resume() {
+  for (int row = 0; row < int(Rows.size()); ++row)
+    if (Rows[size_t(row)].bStale)
+      RefreshRow(row);
+}
+
 QVariant TObjectListModel::data(const QModelIndex &index, int role) const {
   if (!index.isValid() || index.row() >= int(Rows.size()) || index.column() >= columnCount())
     return {};
-  const TRow &row = Rows[size_t(index.row())];
+  TRow &row = Rows[size_t(index.row())];
+  if (row.bStale)
+    row = ReadRow(index.row());
   const TListColumn &col = ColumnTable[size_t(index.column())];
   if (role == Qt::ToolTipRole && !row.sFault.isEmpty())
     return row.sFault;

@@ -10,6 +10,7 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class TObjectRegistry;
@@ -55,6 +56,15 @@ public:
   // Reads the row's texts and states again; signals the cells that changed.
   void RefreshRow(int iRow);
   void RefreshAll();
+  // The same after the object's tick. While no view shows the rows, the row
+  // is only marked, and read again when it is asked for or when Resume is
+  // called: a hidden list costs nothing at the ticks of objects that change
+  // every second.
+  void RefreshTickedRow(int iRow);
+  // Whether a view shows the rows now (not set: always).
+  std::function<bool()> IsViewed;
+  // A view shows the rows again: marked rows are read and signalled.
+  void Resume();
   // The headers' texts in the current language.
   void Retranslate();
 
@@ -67,12 +77,15 @@ private:
     QString sEvent;
     QString sFault;
     std::vector<TObjectState> States;
-    bool operator==(const TRow &) const = default;
+    bool bStale = false; // changed while no view showed it
+    bool operator==(const TRow &o) const {
+      return sTitle == o.sTitle && sEvent == o.sEvent && sFault == o.sFault && States == o.States;
+    }
   };
   TRow ReadRow(int iRow) const;
 
   TObjectRegistry &Registry;
   std::vector<TListColumn> ColumnTable;
-  std::vector<TRow> Rows;
+  mutable std::vector<TRow> Rows; // a marked row is read when data() asks for it
   int iStates = 0;
 };

@@ -411,7 +411,7 @@ void TObjectRegistry::TickObjects(const std::vector<TListedObject *> &Due, bool 
     Enqueue(o, now);
     bAnimating = bAnimating || o->IsAnimating();
     if (!bAll)
-      Q_EMIT ObjectChanged(RowOf(o));
+      Q_EMIT ObjectTicked(RowOf(o));
   }
   if (bAll)
     Q_EMIT AllChanged();

@@ -136,6 +136,9 @@ Q_SIGNALS:
   void Reordered(const std::vector<int> &NewRows);
   // What the row shows may have changed.
   void ObjectChanged(int iRow);
+  // The object of the row had its tick (its time left, its next run ... may
+  // show differently).
+  void ObjectTicked(int iRow);
   // What any row shows may have changed.
   void AllChanged();
 

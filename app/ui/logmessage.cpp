@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "app/translator.h"
 #include "core/datetime.h"
 #include "core/log.h"
 
@@ -85,6 +86,16 @@ void TformLogMessage::keyPressEvent(QKeyEvent *e) {
 }
 
 void TformLogMessage::ShowMessage(const QString &sMessage) {
+  // A message may come before the language is loaded: the window then keeps
+  // its English texts until the next one.
+  if (GlobalTranslator().bInited) {
+    lbShowHistory->setText(QStringLiteral("<a href=\"history\">") +
+                           Tr(4860, QStringLiteral("Show history")).toHtmlEscaped() +
+                           QStringLiteral("</a>"));
+    btHelp->setText(Tr(309, QStringLiteral("Help")));
+    btHelp->setToolTip(Tr(4862, QStringLiteral("Help is not available yet")));
+    btOK->setText(Tr(14, QStringLiteral("OK")));
+  }
   const QString sTime = qv::DateTimeToStr(qv::Now());
   const QString sText = NormaliseLineBreaks(sMessage);
   lbTime->setText(sTime);
@@ -115,7 +126,8 @@ void TformLogMessage::ShowHistory() {
 TformLogMessageHistory::TformLogMessageHistory(const QString &sHistory, QWidget *parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("formLogMessageHistory"));
-  setWindowTitle(QStringLiteral("Messages history"));
+  setWindowTitle(GlobalTranslator().bInited ? Tr(4861, QStringLiteral("Messages history"))
+                                             : QStringLiteral("Messages history"));
   setModal(true);
 
   lbHistory = new QListWidget(this);
@@ -125,7 +137,8 @@ TformLogMessageHistory::TformLogMessageHistory(const QString &sHistory, QWidget 
   while (!lines.isEmpty() && lines.last().isEmpty())
     lines.removeLast();
   lbHistory->addItems(lines);
-  btClose = new QPushButton(QStringLiteral("Close"), this);
+  btClose = new QPushButton(
+      GlobalTranslator().bInited ? Tr(131, QStringLiteral("Close")) : QStringLiteral("Close"), this);
   btClose->setObjectName(QStringLiteral("btClose"));
   btClose->setDefault(true);
   connect(btClose, &QPushButton::clicked, this, &QDialog::accept);

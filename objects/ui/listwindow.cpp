@@ -122,6 +122,9 @@ void TformObjectList::CreateControls() {
         col, Setup.Columns[size_t(col)].Kind == TListColumn::Title ? QHeaderView::Stretch
                                                                   : QHeaderView::ResizeToContents);
   lvData->viewport()->installEventFilter(this);
+  // A hidden list leaves its rows to be read when it is shown.
+  Model->IsViewed = [this] { return lvData && lvData->isVisible(); };
+  lvData->installEventFilter(this);
 
   for (const TListSetup::TState &state : Setup.States) {
     auto *cb = new QCheckBox(this);
@@ -579,6 +582,8 @@ void TformObjectList::SwitchCheckBox(QCheckBox *CheckBox) {
 }
 
 bool TformObjectList::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == lvData && event->type() == QEvent::Show)
+    Model->Resume();
   // A click below the last row selects the last row.
   if (watched == lvData->viewport() && event->type() == QEvent::MouseButtonPress) {
     const auto *mouse = static_cast<QMouseEvent *>(event);

@@ -7,6 +7,7 @@
 #include "core/inifile.h"
 #include "core/objectid.h"
 #include "core/secondticker.h"
+#include "objects/objectlistmodel.h"
 #include "objects/objectregistry.h"
 #include "support/testsupport.h"
 
@@ -65,11 +66,16 @@ public:
   }
   void Tick() override {
     ++iTicks;
-    if (dtDue <= qv::Now())
+    if (bEverySecond) // a countdown's window
+      dtDue = qv::Now() + qv::OneSecond;
+    else if (dtDue <= qv::Now())
       dtDue = qv::NeverDue; // what was due has happened
   }
   TDateTime NextDue(TDateTime) const override { return dtDue; }
-  QString DisplayTitle(int) const override { return sTitle; }
+  QString DisplayTitle(int) const override {
+    ++iTitleReads;
+    return sTitle;
+  }
   void SetOwnerCallBack(TOwnerCallBack) override {}
   // The object's state changed (as a switch or a snooze would change it).
   void Move(TDateTime dtNewDue) {
@@ -78,8 +84,9 @@ public:
   }
 
   int *iAlive;
+  mutable int iTitleReads = 0;
   int iID = 0, iOrder = 0, iTicks = 0, iOwnWrites = 0;
-  bool bActive = true;
+  bool bActive = true, bEverySecond = false;
   QString sFile, sTitle;
   TDateTime dtDue = qv::NeverDue;
 };
@@ -205,6 +212,48 @@ TEST_F(Registry, TheTickTouchesOnlyDueObjectsAndSleepsUntilTheNextDueInstant) {
   EXPECT_EQ(registry.LastTickCount(), 3);
   registry.Stop();
   EXPECT_FALSE(registry.IsTicking());
+}
+
+// While no view shows the list, a ticked object's row is only marked: it is
+// read when the view asks for it or shows the list again, and nothing is lost.
+// A change outside the tick (a switch, a snooze) is read at once.
+TEST_F(Registry, AHiddenListReadsTickedRowsOnlyWhenTheyAreShown) {
+  TObjectListModel model(registry, {{TListColumn::Title, TrText(0, QStringLiteral("Title")), -1}});
+  Load3();
+  ASSERT_EQ(model.rowCount(), 3);
+  At(1)->bEverySecond = At(2)->bEverySecond = true;
+  registry.Start();
+  bool bViewed = false;
+  model.IsViewed = [&bViewed] { return bViewed; };
+  int iSignals = 0;
+  QObject::connect(&model, &QAbstractItemModel::dataChanged, [&iSignals] { ++iSignals; });
+  const int iReadsBefore = At(1)->iTitleReads;
+  At(1)->sTitle = QStringLiteral("B2");
+  At(2)->sTitle = QStringLiteral("C2");
+  for (int s = 1; s <= 5; ++s) {
+    clock.Advance(1000);
+    registry.Tick();
+  }
+  EXPECT_EQ(At(1)->iTicks, 6);
+  EXPECT_EQ(At(1)->iTitleReads, iReadsBefore);
+  EXPECT_EQ(iSignals, 0);
+  // Asked for directly (a script, a test), the row is up to date.
+  EXPECT_EQ(model.data(model.index(1, 0)).toString(), QStringLiteral("B2"));
+  // A switch is read at once, hidden or not.
+  At(0)->sTitle = QStringLiteral("A2");
+  At(0)->Move(kNow + 60 * qv::OneSecond);
+  EXPECT_EQ(iSignals, 1);
+  // Shown again, every marked row is read once and signalled when it changed.
+  bViewed = true;
+  model.Resume();
+  EXPECT_EQ(iSignals, 2); // row 2; row 1 was read already
+  EXPECT_EQ(model.data(model.index(2, 0)).toString(), QStringLiteral("C2"));
+  // Shown, a tick is read at once.
+  At(2)->sTitle = QStringLiteral("C3");
+  clock.Advance(1000);
+  registry.Tick();
+  EXPECT_EQ(iSignals, 3);
+  registry.Stop();
 }
 
 TEST_F(Registry, AllRegistriesWakeTogether) {
