@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <cmath>
 #include <ctime>
+#include <limits>
 
 namespace qv {
 
@@ -307,7 +308,21 @@ int StrToIntDef(const QString &s, int def) {
 
 qint64 TClock::UtcMSecs() const { return QDateTime::currentMSecsSinceEpoch(); }
 
-TDateTime TClock::LocalNow() const { return FromQDateTime(QDateTime::currentDateTime()); }
+TDateTime TClock::LocalNow() const {
+  // The zone's offset is looked up once a second: each lookup reads the zone
+  // file's status again, and a tick with many desktop windows asks for the
+  // time many times within one second. Offsets change only on whole seconds,
+  // so the result is the same as a lookup every time.
+  thread_local qint64 iCachedSecond = std::numeric_limits<qint64>::min();
+  thread_local int iCachedOffset = 0;
+  const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+  const qint64 second = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+  if (second != iCachedSecond) {
+    iCachedOffset = QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime).offsetFromUtc();
+    iCachedSecond = second;
+  }
+  return FromQDateTime(QDateTime::fromMSecsSinceEpoch(ms + iCachedOffset * 1000LL, Qt::UTC));
+}
 
 int TClock::UtcOffsetAt(TDateTime local) const {
   return QDateTime(ToQDate(local), ToQTime(local), Qt::LocalTime).offsetFromUtc();

@@ -114,6 +114,20 @@ TEST(Clock, FakeClockGivesLocalTimeInItsZone) {
   EXPECT_DOUBLE_EQ(Date(), EncodeDate(2024, 1, 15));
 }
 
+// The system clock's local time (its zone offset looked up once a second)
+// agrees with the toolkit's local time, in UTC and in a zone with daylight
+// saving (the tests run in both).
+TEST(Clock, SystemClockGivesTheLocalTime) {
+  const TClock system;
+  for (int i = 0; i < 2000; ++i) {
+    const TDateTime before = FromQDateTime(QDateTime::currentDateTime());
+    const TDateTime now = system.LocalNow();
+    const TDateTime after = FromQDateTime(QDateTime::currentDateTime());
+    ASSERT_GE(now, before - OneMSec / 2) << i;
+    ASSERT_LE(now, after + OneMSec / 2) << i;
+  }
+}
+
 TEST(Clock, ScopedClockRestoresThePrevious) {
   TFakeClock a, b;
   a.SetLocal(EncodeDate(2020, 1, 1));
