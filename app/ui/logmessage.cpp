@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/translator.h"
+#include "app/ui/services.h"
 #include "core/datetime.h"
 #include "core/log.h"
 
@@ -67,6 +68,38 @@ TformLogMessage::TformLogMessage() : QWidget(nullptr, Qt::Window) {
 
   setFixedSize(440, 240);
   move(20, 10);
+  GlobalTranslator().RegisterForm(this);
+}
+
+TformLogMessage::~TformLogMessage() {
+  GlobalTranslator().UnregisterForm(this);
+  if (bStayOnTopCancelled)
+    GlobalServices().AppApplyStayOnTop();
+}
+
+void TformLogMessage::Translate() {
+  if (!GlobalTranslator().bInited)
+    return; // English until the language is loaded
+  lbShowHistory->setText(QStringLiteral("<a href=\"history\">") +
+                         Tr(4860, QStringLiteral("Show history")).toHtmlEscaped() +
+                         QStringLiteral("</a>"));
+  btHelp->setText(Tr(309, QStringLiteral("Help")));
+  btHelp->setToolTip(Tr(4862, QStringLiteral("Help is not available yet")));
+  btOK->setText(Tr(14, QStringLiteral("OK")));
+}
+
+void TformLogMessage::HoldDesktopWindowsBelow() {
+  bStayOnTopCancelled = true;
+  GlobalServices().AppCancelStayOnTop();
+}
+
+void TformLogMessage::hideEvent(QHideEvent *e) {
+  QWidget::hideEvent(e);
+  // Hidden only to change its modality, it is shown again at once.
+  if (bStayOnTopCancelled && !bChangingModality) {
+    bStayOnTopCancelled = false;
+    GlobalServices().AppApplyStayOnTop();
+  }
 }
 
 void TformLogMessage::keyPressEvent(QKeyEvent *e) {
@@ -86,16 +119,7 @@ void TformLogMessage::keyPressEvent(QKeyEvent *e) {
 }
 
 void TformLogMessage::ShowMessage(const QString &sMessage) {
-  // A message may come before the language is loaded: the window then keeps
-  // its English texts until the next one.
-  if (GlobalTranslator().bInited) {
-    lbShowHistory->setText(QStringLiteral("<a href=\"history\">") +
-                           Tr(4860, QStringLiteral("Show history")).toHtmlEscaped() +
-                           QStringLiteral("</a>"));
-    btHelp->setText(Tr(309, QStringLiteral("Help")));
-    btHelp->setToolTip(Tr(4862, QStringLiteral("Help is not available yet")));
-    btOK->setText(Tr(14, QStringLiteral("OK")));
-  }
+  Translate();
   const QString sTime = qv::DateTimeToStr(qv::Now());
   const QString sText = NormaliseLineBreaks(sMessage);
   lbTime->setText(sTime);
@@ -106,6 +130,7 @@ void TformLogMessage::ShowMessage(const QString &sMessage) {
   // read and closed.
   QWidget *modal = QApplication::activeModalWidget();
   const bool bAboveModal = modal && modal != this;
+  bChangingModality = true;
   if (bAboveModal && windowModality() != Qt::ApplicationModal) {
     hide();
     setWindowModality(Qt::ApplicationModal);
@@ -113,6 +138,10 @@ void TformLogMessage::ShowMessage(const QString &sMessage) {
     hide();
     setWindowModality(Qt::NonModal);
   }
+  bChangingModality = false;
+  // The stay-on-top desktop windows must not cover the message.
+  if (!bStayOnTopCancelled)
+    HoldDesktopWindowsBelow();
   show();
   raise();
   btOK->setFocus();

@@ -3,6 +3,7 @@
 // user must see, with the time it came and a history of the messages of this
 // run (newest first), which the modal history window lists line by line.
 
+#include "app/translator.h"
 #include <QDialog>
 #include <QString>
 #include <QWidget>
@@ -12,12 +13,19 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
-class TformLogMessage : public QWidget {
+class TformLogMessage : public QWidget, public ITranslatable {
   Q_OBJECT
 public:
   // A top-level window of its own (own taskbar entry), captioned with the
   // application title, at 20,10 of the screen, not sizeable.
   TformLogMessage();
+  ~TformLogMessage() override;
+  // The texts of the window in the current language (a message may come
+  // before the language is loaded; the translator calls this once it is).
+  void Translate() override;
+  // Counts the window among those the stay-on-top desktop windows give way
+  // to (again, once the start has reset that count).
+  void HoldDesktopWindowsBelow();
 
   // Shows one message: the current time, the text split into lines, and the
   // message put in front of the history; the window is shown (not modal).
@@ -37,9 +45,13 @@ public:
 
 protected:
   void keyPressEvent(QKeyEvent *e) override;
+  void hideEvent(QHideEvent *e) override;
 
 private:
   QString sHistory;
+  // While the window is shown, the stay-on-top desktop windows stay below it.
+  bool bStayOnTopCancelled = false;
+  bool bChangingModality = false;
 };
 
 class TformLogMessageHistory : public QDialog {

@@ -354,6 +354,11 @@ void TformMain::Init(const QStringList &Arguments, const TFolderSources &Folders
   // first tick finds the monitors read and its sound output in place.
   if (Hooks.StartServices)
     Hooks.StartServices();
+  // A message of the log shown before this point (starting the services
+  // resets the nesting) holds the desktop windows below it again.
+  if (TformLogMessage *w = LogMessageWindow();
+      w && w->isVisible() && formGlobal->StayOnTop.iStayOnTopCancel == 0)
+    w->HoldDesktopWindowsBelow();
 
   if (HotKeys) {
     HotKeys->SetOnPressed([this](int iID) { WMHotkey(iID); });
@@ -371,6 +376,12 @@ void TformMain::Init(const QStringList &Arguments, const TFolderSources &Folders
     Hooks.ReadHandOffFile();
   UpdateMenuAvailability();
   CheckTrayAvailable();
+  // A message that came while the program started (a folder that cannot be
+  // written, a damaged file) goes in front of the desktop windows shown since.
+  QTimer::singleShot(0, this, [] {
+    if (TformLogMessage *w = LogMessageWindow(); w && w->isVisible())
+      w->raise();
+  });
 }
 
 bool TformMain::TrayAvailable() const {

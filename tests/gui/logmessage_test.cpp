@@ -1,8 +1,10 @@
 // The log's message window: shown non-modal and reused, history newest first,
 // the history window lists its lines, Enter and Esc close it.
 
-#include "core/datetime.h"
+#include "app/global.h"
 #include "app/ui/logmessage.h"
+#include "core/datetime.h"
+#include "settings/optionsdata.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -59,6 +62,26 @@ TEST_F(LogMessageTest, FirstMessageCreatesAndShowsWindow) {
   EXPECT_EQ(w->mmMessage->toPlainText(), QStringLiteral("first line\nsecond line\nthird"));
   EXPECT_FALSE(w->btHelp->isEnabled());
   EXPECT_FALSE(w->btHelp->toolTip().isEmpty());
+}
+
+// With "StayOnTop" on, the desktop windows stay below the message while it is
+// shown, however many messages come, and go back on top when it is closed.
+TEST_F(LogMessageTest, StayOnTopWindowsStayBelowTheMessage) {
+  std::unique_ptr<TformGlobal> own;
+  if (!formGlobal)
+    own = std::make_unique<TformGlobal>();
+  ASSERT_TRUE(formGlobal->OptionsData);
+  const bool bOption = formGlobal->OptionsData->bStayOnTop;
+  formGlobal->OptionsData->bStayOnTop = true;
+  formGlobal->StayOnTop.Reset();
+  ShowLogMessage(QStringLiteral("one"));
+  ShowLogMessage(QStringLiteral("two"));
+  EXPECT_FALSE(formGlobal->StayOnTop.bStayOnTop);
+  EXPECT_EQ(formGlobal->StayOnTop.iStayOnTopCancel, 1);
+  LogMessageWindow()->btOK->click();
+  EXPECT_TRUE(formGlobal->StayOnTop.bStayOnTop);
+  EXPECT_EQ(formGlobal->StayOnTop.iStayOnTopCancel, 0);
+  formGlobal->OptionsData->bStayOnTop = bOption;
 }
 
 TEST_F(LogMessageTest, WindowIsReusedAndHistoryIsNewestFirst) {
