@@ -581,6 +581,18 @@ void TformObjectList::SwitchCheckBox(QCheckBox *CheckBox) {
   UpdateCheckBoxes(o);
 }
 
+void TformObjectList::ShowHistory(TListedObject &Object) {
+  if (!Setup.History)
+    return;
+  try {
+    TObjectRegistry::TBusy busy(*Registry);
+    if (const std::unique_ptr<QDialog> history = Setup.History(Object, this))
+      ExecDialog(*history);
+  } catch (const std::exception &e) {
+    LogFailure("ShowHistory", QString::fromUtf8(e.what()));
+  }
+}
+
 bool TformObjectList::eventFilter(QObject *watched, QEvent *event) {
   if (watched == lvData && event->type() == QEvent::Show)
     Model->Resume();

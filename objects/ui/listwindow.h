@@ -46,6 +46,8 @@ struct TListSetup {
   // object's id (a new object gets its id there); empty: there is no editor.
   std::function<bool(TListedObject &Object, int iMode, QWidget *Parent)> Edit;
   std::function<bool()> HasEditor;
+  // The object's run history, shown modal over the list; empty: none.
+  std::function<std::unique_ptr<QDialog>(TListedObject &Object, QWidget *Parent)> History;
   TListText Add, EditButton, Copy, Delete, MoveUpHint, MoveDownHint, MenuMoveUp, MenuMoveDown,
       MenuRefresh, DeleteQuestion;
   int iHelpTopic = 27;
@@ -148,7 +150,7 @@ public:
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
   // The history of an object (the kind's window); nothing by default.
-  virtual void ShowHistory(TListedObject &Object) {}
+  virtual void ShowHistory(TListedObject &Object);
   // Enables the buttons and menu entries for the selection and the windows
   // there are (a kind extends it for its own).
   virtual void UpdateActions();

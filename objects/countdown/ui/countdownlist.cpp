@@ -47,6 +47,9 @@ TListSetup CountdownListSetup() {
     const auto &edit = CountdownListServices().EditCountdown;
     return edit && edit(static_cast<TCountdown &>(Object), iMode, Parent);
   };
+  setup.History = [](TListedObject &Object, QWidget *Parent) -> std::unique_ptr<QDialog> {
+    return std::make_unique<TformReminderHistory>(&static_cast<TCountdown &>(Object), Parent);
+  };
   setup.Add = TrText(3020, QStringLiteral("&Add..."));
   setup.EditButton = TrText(3021, QStringLiteral("&Edit"));
   setup.Copy = TrText(3022, QStringLiteral("&Copy"));
@@ -158,16 +161,6 @@ void TformCountdownList::CountdownWebExport() {
              false);
   } catch (const std::exception &e) {
     LogFailure("CountdownWebExport", QString::fromUtf8(e.what()));
-  }
-}
-
-void TformCountdownList::ShowHistory(TListedObject &Object) {
-  try {
-    TObjectRegistry::TBusy busy(*Registry);
-    TformReminderHistory history(&static_cast<TCountdown &>(Object), this);
-    ExecDialog(history);
-  } catch (const std::exception &e) {
-    LogFailure("ShowHistory", QString::fromUtf8(e.what()));
   }
 }
 

@@ -63,6 +63,5 @@ public:
   static constexpr int iHelpTopic = 330;
 
 protected:
-  void ShowHistory(TListedObject &Object) override;
   void UpdateActions() override;
 };

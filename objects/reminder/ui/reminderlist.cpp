@@ -51,6 +51,9 @@ TListSetup ReminderListSetup(QObject *Owner) {
     const auto &edit = ReminderListServices().EditReminder;
     return edit && edit(static_cast<TReminder &>(Object), iMode, Parent);
   };
+  setup.History = [](TListedObject &Object, QWidget *Parent) -> std::unique_ptr<QDialog> {
+    return std::make_unique<TformReminderHistory>(&static_cast<TReminder &>(Object), Parent);
+  };
   setup.Add = TrText(3020, QStringLiteral("&Add..."));
   setup.EditButton = TrText(3021, QStringLiteral("&Edit"));
   setup.Copy = TrText(3022, QStringLiteral("&Copy"));
@@ -146,16 +149,6 @@ void TformReminderList::ReminderExport() {
   if (TReminder *r = SelectedReminder(); r && exportReminder) {
     TObjectRegistry::TBusy busy(*Registry);
     exportReminder(*r);
-  }
-}
-
-void TformReminderList::ShowHistory(TListedObject &Object) {
-  try {
-    TObjectRegistry::TBusy busy(*Registry);
-    TformReminderHistory history(&static_cast<TReminder &>(Object), this);
-    ExecDialog(history);
-  } catch (const std::exception &e) {
-    LogFailure("ShowHistory", QString::fromUtf8(e.what()));
   }
 }
 

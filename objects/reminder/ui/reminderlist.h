@@ -71,6 +71,5 @@ public:
   static constexpr int iHelpTopic = 27;
 
 protected:
-  void ShowHistory(TListedObject &Object) override;
   void UpdateActions() override;
 };
